@@ -1,0 +1,36 @@
+#pragma once
+// What the game needs from the machine it runs on: a screen to write its byte stream to,
+// a keyboard, a way to wait, the time of day and the tone port. The real terminal host and
+// the scripted host of the tests both implement it; nothing in the game knows which.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace crib {
+
+// A key that no prompt of the game accepts: an escape sequence, a multi-byte UTF-8
+// character, a lone Escape. Plain bytes arrive as their codes 0 to 255.
+inline constexpr int kOtherKey = 256;
+
+// Thrown by readKey when there are no more keys to read: the game unwinds to main.
+struct InputEnded : std::exception {
+    const char* what() const noexcept override { return "input ended"; }
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Appends to the screen byte stream; the host sends it when the game waits or reads.
+    virtual void write(std::string_view bytes) = 0;
+    // One key, blocking until it arrives. Throws InputEnded at the end of input.
+    virtual int readKey() = 0;
+    // A pause of the given number of counts: the screen is brought up to date first.
+    virtual void wait(long counts) = 0;
+    // The local time of day as "HH:MM:SS".
+    virtual std::string timeOfDay() = 0;
+    // One tone byte to an output port of the machine.
+    virtual void sendPort(int port, int value) = 0;
+};
+
+}  // namespace crib

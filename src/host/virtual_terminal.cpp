@@ -1,0 +1,79 @@
+#include "host/virtual_terminal.hpp"
+
+namespace crib {
+
+void VirtualTerminal::feed(std::string_view bytes) {
+    for (char c : bytes) {
+        const auto ch = static_cast<unsigned char>(c);
+        switch (esc_) {
+            case Esc::Start:
+                esc_ = Esc::None;
+                switch (ch) {
+                    case 'Y': esc_ = Esc::RowByte; break;
+                    case 'p': reverse_ = true; break;
+                    case 'q': reverse_ = false; break;
+                    case '(': emphasis_ = true; break;
+                    case ')': emphasis_ = false; break;
+                    case 'x': esc_ = Esc::SetupArg; break;
+                    case 'E':
+                        for (auto& r : cells_) r.fill(Cell{});
+                        row_ = 0;
+                        col_ = 1;
+                        ++clears_;
+                        break;
+                    default: break;  // an unknown sequence shows nothing
+                }
+                continue;
+            case Esc::RowByte:
+                pendingRow_ = ch - 32;
+                esc_ = Esc::ColByte;
+                continue;
+            case Esc::ColByte:
+                row_ = pendingRow_;
+                col_ = ch - 31;
+                esc_ = Esc::None;
+                continue;
+            case Esc::SetupArg:
+                ++setups_;
+                esc_ = Esc::None;
+                continue;
+            case Esc::None: break;
+        }
+        if (ch == 27) {
+            esc_ = Esc::Start;
+        } else if (ch == '\r') {
+            col_ = 1;
+        } else if (ch == '\n') {
+            lineFeed();
+        } else if (ch >= 32 || ch == 0) {
+            put(ch);
+        }
+    }
+}
+
+void VirtualTerminal::put(unsigned char ch) {
+    if (row_ < 0 || row_ > 22 || col_ < 1 || col_ > 78) outside_ = true;
+    if (row_ >= 0 && row_ < kRows && col_ >= 1 && col_ <= kCols) {
+        cells_[row_][col_ - 1] = Cell{ch, reverse_, emphasis_};
+    }
+    ++col_;
+}
+
+void VirtualTerminal::lineFeed() {
+    if (row_ < kRows - 1) {
+        ++row_;
+        return;
+    }
+    for (int r = 0; r + 1 < kRows; ++r) cells_[r] = cells_[r + 1];
+    cells_[kRows - 1].fill(Cell{});
+}
+
+std::string VirtualTerminal::rowText(int row) const { return text(row, 1, kCols); }
+
+std::string VirtualTerminal::text(int row, int col, int len) const {
+    std::string out;
+    for (int c = col; c < col + len && c <= kCols; ++c) out += static_cast<char>(at(row, c).ch);
+    return out;
+}
+
+}  // namespace crib

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("crib: the terminal host is not built yet");
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "screen/card_pictures.hpp"
+
+#include "cards/card.hpp"
+#include "game/game.hpp"
+#include "game/message.hpp"
+#include "screen/terminal.hpp"
+
+namespace crib {
+
+std::string suitMark(int suit) {
+    std::string mark(emphasisOn);
+    mark += suitLetter[suit];
+    mark += emphasisOff;
+    return mark;
+}
+
+std::string rankText(int rank) {
+    switch (rank) {
+        case 1: return "A";
+        case 11: return "J";
+        case 12: return "Q";
+        case 13: return "K";
+        default: return std::to_string(rank);
+    }
+}
+
+namespace {
+
+// Pip columns (inside columns 1 to 9) of lines 3 to 7 for ranks 1 to 10; 0 ends a list.
+constexpr int kPips[11][5][3] = {
+    {},
+    {{}, {}, {5}, {}, {}},
+    {{5}, {}, {}, {}, {5}},
+    {{5}, {}, {5}, {}, {5}},
+    {{3, 7}, {}, {}, {}, {3, 7}},
+    {{3, 7}, {}, {5}, {}, {3, 7}},
+    {{3, 7}, {}, {3, 7}, {}, {3, 7}},
+    {{3, 7}, {}, {3, 5, 7}, {}, {3, 7}},
+    {{3, 7}, {3, 7}, {}, {3, 7}, {3, 7}},
+    {{3, 7}, {3, 7}, {5}, {3, 7}, {3, 7}},
+    {{3, 7}, {3, 7}, {3, 7}, {3, 7}, {3, 7}},
+};
+
+// The nine inside columns of a picture line, before any control strings go in.
+using Inside = std::array<char, 10>;  // index 1 to 9
+
+Inside blankInside() {
+    Inside in;
+    in.fill(' ');
+    return in;
+}
+
+std::string framed(const Inside& in, int from = 1, int to = 9) {
+    std::string s(1, glyph::vertical);
+    for (int c = from; c <= to; ++c) s += in[c];
+    return s;
+}
+
+// Lines 3 to 7 of a picture, without the sides.
+std::string insideLine(int line, int suit, int rank) {
+    Inside in = blankInside();
+    const char pip = glyph::suit(suit);
+    auto fill = [&](int from, int to, char ch) {
+        for (int c = from; c <= to; ++c) in[c] = ch;
+    };
+    if (rank <= 10) {
+        for (int c : kPips[rank][line - 3])
+            if (c != 0) in[c] = pip;
+        return framed(in) + glyph::vertical;
+    }
+    if (rank == 11) {
+        switch (line) {
+            case 3: fill(3, 7, glyph::solid); break;
+            case 7: fill(3, 5, glyph::solid); break;
+            default: in[5] = glyph::solid; break;
+        }
+        return framed(in) + glyph::vertical;
+    }
+    if (rank == 12) {
+        switch (line) {
+            case 3:
+            case 7: fill(3, 7, glyph::solid); break;
+            case 6:
+                in[3] = glyph::solid;
+                in[5] = glyph::queenTailLeft;
+                in[6] = glyph::crownLeft;
+                in[7] = glyph::solid;
+                break;
+            default:
+                in[3] = glyph::solid;
+                in[7] = glyph::solid;
+                break;
+        }
+        return framed(in) + glyph::vertical;
+    }
+    // The king: a crown over a band of five suit symbols in reverse.
+    switch (line) {
+        case 3: in[5] = glyph::crownTip; break;
+        case 4:
+            in[2] = glyph::crownLeft;
+            in[4] = glyph::crownRight;
+            in[5] = glyph::solid;
+            in[6] = glyph::crownLeft;
+            in[8] = glyph::crownRight;
+            break;
+        case 5: {
+            in[2] = glyph::solid;
+            fill(3, 7, pip);
+            std::string s = framed(in, 1, 2);
+            s += reverseOn;
+            for (int c = 3; c <= 8; ++c) s += in[c];
+            s += reverseOff;
+            s += in[9];
+            return s + glyph::vertical;
+        }
+        case 6: {
+            std::string s = framed(in, 1, 1);
+            s += reverseOn;
+            for (int c = 2; c <= 8; ++c) s += in[c];
+            s += reverseOff;
+            s += in[9];
+            return s + glyph::vertical;
+        }
+        default: break;
+    }
+    return framed(in) + glyph::vertical;
+}
+
+std::string pictureLine(int line, int suit, int rank) {
+    const std::string edge(9, glyph::horizontal);
+    const std::string corner = rankText(rank) + suitMark(suit);
+    const std::string pad(rank == 10 ? 6 : 7, ' ');
+    switch (line) {
+        case 1: return glyph::topLeft + edge + glyph::topRight;
+        case 2: return glyph::vertical + corner + pad + glyph::vertical;
+        case 8: return glyph::vertical + pad + corner + glyph::vertical;
+        case 9: return glyph::bottomLeft + edge + glyph::bottomRight;
+        default: return insideLine(line, suit, rank);
+    }
+}
+
+}  // namespace
+
+void buildCardPictures(CardPictures& pictures) {
+    for (int line = 1; line <= 9; ++line)
+        for (int suit = 1; suit <= 4; ++suit)
+            for (int rank = 1; rank <= 13; ++rank)
+                pictures.lines[line][suit][rank] = pictureLine(line, suit, rank);
+}
+
+const std::string& cardPicture(const Game& g, int line, int suit, int rank) {
+    return g.pictures.lines[line][suit][rank];
+}
+
+void drawPicture(Game& g, int suit, int rank, int col, std::string_view tail) {
+    for (int line = 1; line <= 9; ++line) {
+        std::string text = cardPicture(g, line, suit, rank);
+        text += tail;
+        printAt(g, line + 8, col, text);
+    }
+}
+
+void drawCardRow(Game& g) {
+    g.messageText = "DRAWING TO SCREEN";
+    showMessage(g);
+    const int n = 5 + g.drawSix;
+    for (int i = 1; i <= n; ++i) {
+        drawPicture(g, suitIndex(g.workCards[i]), cardRank(g.workCards[i]), 12 * i - 11);
+    }
+}
+
+}  // namespace crib

@@ -1,0 +1,59 @@
+#include "support/scripted_host.hpp"
+
+namespace crib::test {
+
+void ScriptedHost::write(std::string_view bytes) {
+    vt_.feed(bytes);
+    if (!keepLog) return;
+    out_ += bytes;
+    if (!events_.empty() && events_.back().kind == Event::Write) {
+        events_.back().bytes += bytes;
+    } else {
+        events_.push_back({Event::Write, std::string(bytes)});
+    }
+}
+
+int ScriptedHost::readKey() {
+    int key;
+    if (next_ < keys_.size()) {
+        key = static_cast<unsigned char>(keys_[next_++]);
+    } else if (onKey) {
+        key = onKey(*this);
+        if (key < 0) throw InputEnded{};
+    } else {
+        throw InputEnded{};
+    }
+    ++keysRead_;
+    if (keepLog) events_.push_back({Event::Key, {}, key});
+    return key;
+}
+
+void ScriptedHost::wait(long counts) {
+    totalWait_ += counts;
+    if (keepLog) events_.push_back({Event::Wait, {}, counts});
+}
+
+void ScriptedHost::sendPort(int port, int value) {
+    if (keepLog) events_.push_back({Event::Tone, {}, value, port});
+}
+
+std::vector<long> ScriptedHost::waits() const {
+    std::vector<long> w;
+    for (const auto& e : events_)
+        if (e.kind == Event::Wait) w.push_back(e.value);
+    return w;
+}
+
+std::vector<int> ScriptedHost::tones() const {
+    std::vector<int> t;
+    for (const auto& e : events_)
+        if (e.kind == Event::Tone) t.push_back(static_cast<int>(e.value));
+    return t;
+}
+
+void ScriptedHost::clearLog() {
+    out_.clear();
+    events_.clear();
+}
+
+}  // namespace crib::test

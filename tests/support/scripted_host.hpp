@@ -1,0 +1,61 @@
+#pragma once
+// A host for tests: keys come from a script (and then from an optional callback that can
+// look at the screen), waits and tone bytes are recorded instead of slept or sounded, and
+// the clock is fixed. Everything written is kept and decoded by a virtual terminal.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "host/virtual_terminal.hpp"
+
+namespace crib::test {
+
+struct Event {
+    enum Kind { Write, Wait, Tone, Key } kind;
+    std::string bytes;  // Write
+    long value = 0;     // Wait: counts; Tone: the byte; Key: the key
+    int port = 0;       // Tone
+};
+
+class ScriptedHost : public Host {
+public:
+    explicit ScriptedHost(std::string keys = "", std::string time = "12:00:00")
+        : keys_(std::move(keys)), time_(std::move(time)) {}
+
+    void write(std::string_view bytes) override;
+    int readKey() override;
+    void wait(long counts) override;
+    std::string timeOfDay() override { return time_; }
+    void sendPort(int port, int value) override;
+
+    // More keys at the end of the script.
+    void addKeys(std::string_view keys) { keys_ += keys; }
+    void setTime(std::string time) { time_ = std::move(time); }
+    // Asked for a key once the script has run out; returning a negative value ends input.
+    std::function<int(ScriptedHost&)> onKey;
+    // Keep the full event log (off for long runs, where only the totals matter).
+    bool keepLog = true;
+
+    const VirtualTerminal& screen() const { return vt_; }
+    const std::string& output() const { return out_; }
+    const std::vector<Event>& events() const { return events_; }
+    std::vector<long> waits() const;
+    std::vector<int> tones() const;
+    long totalWait() const { return totalWait_; }
+    long keysRead() const { return keysRead_; }
+    void clearLog();
+
+private:
+    std::string keys_;
+    std::size_t next_ = 0;
+    std::string time_;
+    std::string out_;
+    VirtualTerminal vt_;
+    std::vector<Event> events_;
+    long totalWait_ = 0;
+    long keysRead_ = 0;
+};
+
+}  // namespace crib::test
