@@ -48,6 +48,8 @@ struct Game : GameState {
 
 // Plays the game: the start-up, then one hand after another until a player goes out
 // (GameOver) or the keys run out (InputEnded).
-void runGame(Game& g);
+[[noreturn]] void runGame(Game& g);
+// Sorts yourHand(1..n) by rank; cards of equal rank keep their order.
+void sortByRank(Game& g, int n);
 
 }  // namespace crib

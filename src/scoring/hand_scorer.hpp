@@ -1,0 +1,6 @@
+#pragma once
+
+namespace crib {
+struct Game;
+void scoreHand(Game& g);
+}  // namespace crib
