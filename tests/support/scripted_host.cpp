@@ -30,6 +30,7 @@ int ScriptedHost::readKey() {
 
 void ScriptedHost::wait(long counts) {
     totalWait_ += counts;
+    if (counts == 200 || counts == 60) boardWait_ += counts;
     if (keepLog) events_.push_back({Event::Wait, {}, counts});
 }
 

@@ -44,6 +44,8 @@ public:
     std::vector<long> waits() const;
     std::vector<int> tones() const;
     long totalWait() const { return totalWait_; }
+    // Counts waited in the board's peg steps and tones (waits of 200 and 60), kept always.
+    long boardWait() const { return boardWait_; }
     long keysRead() const { return keysRead_; }
     void clearLog();
 
@@ -55,6 +57,7 @@ private:
     VirtualTerminal vt_;
     std::vector<Event> events_;
     long totalWait_ = 0;
+    long boardWait_ = 0;
     long keysRead_ = 0;
 };
 
