@@ -1,0 +1,88 @@
+"""Plays crib in a tmux pane by reading the screen and answering each prompt.
+
+Usage: play_game.py SOCKET FINAL_SCREEN_FILE. Exits 0 once GAME OVER is on the screen.
+"""
+import subprocess
+import sys
+import time
+
+SOCK, FINAL = sys.argv[1], sys.argv[2]
+VALUES = {"A": 1, "J": 10, "Q": 10, "K": 10}
+
+
+def tmux(*args):
+    return subprocess.run(["tmux", "-L", SOCK, *args], capture_output=True, text=True).stdout
+
+
+def screen():
+    lines = tmux("capture-pane", "-t", "main", "-p").split("\n")
+    return [(line + " " * 80)[:80] for line in (lines + [""] * 24)[:24]]
+
+
+def at(rows, row, col, length):
+    """The text at a game row (from 0) and column (from 1)."""
+    return rows[row][col - 1:col - 1 + length]
+
+
+def send(*keys):
+    tmux("send-keys", "-t", "main", *keys)
+
+
+def rank_value(strip):
+    text = strip[1:].strip()
+    if text.startswith("10"):
+        return 10
+    return VALUES.get(text[:1], int(text[:1]) if text[:1].isdigit() else 10)
+
+
+def play_key(rows):
+    count_text = at(rows, 0, 75, 4).strip()
+    count = int(count_text) if count_text.isdigit() else 0
+    letters = [at(rows, 18, 4 * i - 1, 1) for i in range(1, 5)]
+    left = sum(1 for i, ch in enumerate(letters) if ch == chr(65 + i))
+    for i in range(1, left + 1):
+        width = 4 if i < left else 11
+        if count + rank_value(at(rows, 10, 4 * i - 3, width)) <= 31:
+            return chr(64 + i)
+    return "Space"
+
+
+def main():
+    deadline = time.time() + 900
+    last, same = None, 0
+    while time.time() < deadline:
+        rows = screen()
+        text = "\n".join(rows)
+        if "GAME OVER" in text:
+            with open(FINAL, "w") as f:
+                f.write(text)
+            return 0
+        line = at(rows, 21, 3, 69)
+        if line == last:
+            same += 1
+        else:
+            last, same = line, 0
+        # Answer a prompt once, then wait for the screen to move on (or nudge it after a while).
+        if same not in (0, 30):
+            time.sleep(0.05)
+            continue
+        if "RETURN TO ACCEPT" in line or "PRESS RETURN - OTHERS CANCEL" in line \
+                or "RETURN - WILL SEND" in line:
+            send("Enter")
+        elif "ENTER FIRST" in line:
+            send("a")
+        elif "ENTER SECOND" in line:
+            send("b")
+        elif "ENTER SCORE" in line:
+            send("Enter")
+        elif "PRESS SPACE" in line or "TOTAL SCORE" in line:
+            send("Space")
+        elif "WHICH TO PLAY" in line:
+            send(play_key(rows))
+        time.sleep(0.05)
+    with open(FINAL, "w") as f:
+        f.write("\n".join(screen()))
+    return 1
+
+
+sys.exit(main())
