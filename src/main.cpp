@@ -1,6 +1,6 @@
 #include <cstdio>
 
-int main() {
+int main(int argc, char**) {
     std::puts("crib: the terminal host is not built yet");
-    return 0;
+    return argc > 1 ? 2 : 0;
 }
