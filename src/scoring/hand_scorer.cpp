@@ -1,8 +1,126 @@
 #include "scoring/hand_scorer.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "game/game.hpp"
+#include "game/message.hpp"
+#include "screen/number_text.hpp"
 
 namespace crib {
-// Stand-in until the scorer lands: every hand counts nothing.
-void scoreHand(Game& g) { g.handScore = 0; }
+
+namespace {
+
+// Sixteen 4-bit lanes of one 64-bit word: lane s holds the number of sets of the cards seen
+// so far whose values add to s. Every value is at least 1, so of two sets with the same sum
+// neither holds the other; no more than C(5,2) = 10 of the 32 sets of five cards can then
+// share a sum, and a lane never carries into the next.
+using SumLanes = std::uint64_t;
+
+constexpr int kSpace = 32;
+constexpr int kShownPause = 900;
+constexpr long kTotalDelay = 2000;
+
+}  // namespace
+
+HandCount countHand(const std::array<Card, 5>& cards) {
+    SumLanes ways = 1;             // the empty set adds to 0
+    std::uint64_t rankCounts = 0;  // 4 bits per rank, ranks 1 to 13
+    unsigned rankSet = 0;          // bit r set when rank r is present
+    int pairs = 0;
+    for (const Card& c : cards) {
+        const unsigned rank = static_cast<unsigned>(c.rank);
+        // Adding a card of value v: every set so far, with the card, adds to v more.
+        // Lanes pushed past 15 fall off the top of the word.
+        ways += ways << (4 * rankValue(c.rank));
+        const unsigned shift = 4 * rank;
+        pairs += static_cast<int>((rankCounts >> shift) & 15);  // one pair per earlier match
+        rankCounts += std::uint64_t{1} << shift;
+        rankSet |= 1u << rank;
+    }
+
+    HandCount count;
+    count.fifteenPoints = 2 * static_cast<int>(ways >> 60);
+    count.pairPoints = 2 * pairs;
+
+    // Five cards hold at most one stretch of three or more consecutive ranks. It scores its
+    // length once for every way of taking one card of each of its ranks: the run of five
+    // alone, else every run of four, else every run of three.
+    const unsigned run3 = rankSet & (rankSet >> 1) & (rankSet >> 2);
+    if (run3 != 0) {
+        const unsigned run4 = run3 & (rankSet >> 3);
+        const unsigned run5 = run4 & (rankSet >> 4);
+        const int length = run5 != 0 ? 5 : run4 != 0 ? 4 : 3;
+        std::uint64_t counts = rankCounts >> (4 * std::countr_zero(run3));
+        int choices = 1;
+        for (int k = 0; k < length; ++k, counts >>= 4) choices *= static_cast<int>(counts & 15);
+        count.runPoints = length * choices;
+    }
+
+    const Card& turnUp = cards[4];
+    for (int i = 0; i < 4; ++i) {
+        if (cards[i].rank == 11 && cards[i].suit == turnUp.suit) count.knobPoints = 1;
+    }
+    return count;
+}
+
+namespace {
+
+void announce(Game& g, std::string text) {
+    g.messageText = std::move(text);
+    g.pauseLength = kShownPause;
+    showMessage(g);
+}
+
+// Sorts slots 1..5 by rank, ascending: passes over the adjacent pairs, swapping when the
+// left rank is strictly greater, until a pass swaps nothing. Equal ranks keep their order.
+void sortByRank(Game& g) {
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int i = 1; i < 5; ++i) {
+            if (cardRank(g.workCards[i]) > cardRank(g.workCards[i + 1])) {
+                std::swap(g.workCards[i], g.workCards[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void scoreHand(Game& g) {
+    // The hand and the turn-up as they were given: knobs looks at slots 1..4 before sorting.
+    std::array<Card, 5> cards;
+    for (int i = 0; i < 5; ++i) cards[i] = toCard(g.workCards[i + 1]);
+    sortByRank(g);
+    const HandCount count = countHand(cards);
+    g.handScore = count.total();
+    if (g.messageText == "AUTO") return;
+
+    for (int n = 2; n <= count.fifteenPoints; n += 2) announce(g, "FIFTEEN " + numberText(n));
+    int running = count.fifteenPoints;
+    if (count.pairPoints != 0) {
+        running += count.pairPoints;
+        announce(g, "PAIRS " + numberText(running));
+    }
+    if (count.runPoints != 0) {
+        running += count.runPoints;
+        announce(g, "RUNS  " + numberText(running));
+    }
+    if (count.knobPoints != 0) {
+        running += count.knobPoints;
+        announce(g, "KNOBS " + numberText(running));
+    }
+    // A further delay of its own; pauseLength is not its counter.
+    g.host.wait(kTotalDelay);
+    const std::string total =
+        "TOTAL SCORE FOR THESE CARDS = " + numberText(g.handScore) + "   PRESS SPACE TO CONTINUE";
+    do {
+        announce(g, total);
+    } while (g.host.readKey() != kSpace);
+}
+
 }  // namespace crib
