@@ -22,7 +22,7 @@ std::string at(int row, int col) {
 }
 
 class Pictures : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { buildCardPictures(g.pictures); }
 
     // One picture line as the screen shows it, from column 1 of row 0.
@@ -56,7 +56,8 @@ TEST_F(Pictures, EveryLineOfEveryCardOccupiesElevenColumns) {
                 // Control sequences come in pairs that switch the rendition back off.
                 EXPECT_FALSE(vt.reverse());
                 EXPECT_FALSE(vt.emphasis());
-                const bool marked = line == 2 || line == 8 || (rank == 13 && (line == 5 || line == 6));
+                const bool marked =
+                    line == 2 || line == 8 || (rank == 13 && (line == 5 || line == 6));
                 EXPECT_EQ(text.size(), marked ? 15u : 11u);
                 EXPECT_EQ(vt.text(0, 12, 10), std::string(10, ' '));
             }
@@ -66,8 +67,10 @@ TEST_F(Pictures, FrameAndCornersAreTheSameForEveryCard) {
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank) {
             SCOPED_TRACE("suit " + std::to_string(suit) + " rank " + std::to_string(rank));
-            EXPECT_EQ(cardPicture(g, 1, suit, rank), "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf");
-            EXPECT_EQ(cardPicture(g, 9, suit, rank), "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
+            EXPECT_EQ(cardPicture(g, 1, suit, rank),
+                      "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf");
+            EXPECT_EQ(cardPicture(g, 9, suit, rank),
+                      "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
             for (int line = 2; line <= 8; ++line) {
                 const VirtualTerminal vt = shown(line, suit, rank);
                 EXPECT_EQ(vt.at(0, 1).ch, 179) << line;
@@ -89,7 +92,7 @@ TEST_F(Pictures, FrameAndCornersAreTheSameForEveryCard) {
 
 TEST_F(Pictures, ATenHasSixBlanksBesideItsCorners) {
     const VirtualTerminal top = shown(2, 3, 10);
-    EXPECT_EQ(top.text(0, 1, 11), "\xb3" "10D      \xb3");
+    EXPECT_EQ(top.text(0, 1, 11), "\26310D      \263");
     EXPECT_TRUE(top.at(0, 4).emphasis);
     const VirtualTerminal bottom = shown(8, 3, 10);
     EXPECT_EQ(bottom.text(0, 1, 11), "\xb3      10D\xb3");
@@ -120,7 +123,8 @@ TEST_F(Pictures, AcesToTensShowTheirPipsWhereTheTableSaysAndNothingElse) {
                 for (int c = 0; c < 9; ++c) {
                     const bool pip = patterns[rank][line - 3][c] == 'x';
                     EXPECT_EQ(codes[c], pip ? 130 + suit : ' ')
-                        << "suit " << suit << " rank " << rank << " line " << line << " col " << c + 1;
+                        << "suit " << suit << " rank " << rank << " line " << line << " col "
+                        << c + 1;
                     pips += pip;
                 }
                 EXPECT_EQ(cardPicture(g, line, suit, rank).size(), 11u);
@@ -131,16 +135,22 @@ TEST_F(Pictures, AcesToTensShowTheirPipsWhereTheTableSaysAndNothingElse) {
 
 TEST_F(Pictures, JackAndQueenDrawingsUseTheSolidStrokeAndTheTail) {
     const int S = 141, B = ' ', TL = 143, TR = 145;
-    const std::vector<int> jack[5] = {
-        {B, B, S, S, S, S, S, B, B}, {B, B, B, B, S, B, B, B, B}, {B, B, B, B, S, B, B, B, B},
-        {B, B, B, B, S, B, B, B, B}, {B, B, S, S, S, B, B, B, B}};
-    const std::vector<int> queen[5] = {
-        {B, B, S, S, S, S, S, B, B}, {B, B, S, B, B, B, S, B, B}, {B, B, S, B, B, B, S, B, B},
-        {B, B, S, B, TL, TR, S, B, B}, {B, B, S, S, S, S, S, B, B}};
+    const std::vector<int> jack[5] = {{B, B, S, S, S, S, S, B, B},
+                                      {B, B, B, B, S, B, B, B, B},
+                                      {B, B, B, B, S, B, B, B, B},
+                                      {B, B, B, B, S, B, B, B, B},
+                                      {B, B, S, S, S, B, B, B, B}};
+    const std::vector<int> queen[5] = {{B, B, S, S, S, S, S, B, B},
+                                       {B, B, S, B, B, B, S, B, B},
+                                       {B, B, S, B, B, B, S, B, B},
+                                       {B, B, S, B, TL, TR, S, B, B},
+                                       {B, B, S, S, S, S, S, B, B}};
     for (int suit = 1; suit <= 4; ++suit)
         for (int line = 3; line <= 7; ++line) {
-            EXPECT_EQ(inside(line, suit, 11), jack[line - 3]) << "suit " << suit << " line " << line;
-            EXPECT_EQ(inside(line, suit, 12), queen[line - 3]) << "suit " << suit << " line " << line;
+            EXPECT_EQ(inside(line, suit, 11), jack[line - 3])
+                << "suit " << suit << " line " << line;
+            EXPECT_EQ(inside(line, suit, 12), queen[line - 3])
+                << "suit " << suit << " line " << line;
         }
 }
 
@@ -191,7 +201,7 @@ TEST_F(Pictures, JacksAndQueensOfDifferentSuitsDifferOnlyInTheCornerLetters) {
 
 // drawCardRow on a game with the board set up and a message frame on the screen.
 class CardRow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         initDisplay(g);
         drawHeadings(g);
@@ -235,7 +245,8 @@ TEST_F(CardRow, FiveCardsStandAtTheirColumnsAndTheSixthPlaceIsLeftAlone) {
     for (int row = 9; row <= 17; ++row) {
         EXPECT_EQ(vt.text(row, 61, 11), std::string(11, 'Z')) << row;
         // The column between neighbours is untouched.
-        for (int gap : {12, 24, 36, 48, 60}) EXPECT_EQ(vt.at(row, gap).ch, ' ') << row << "," << gap;
+        for (int gap : {12, 24, 36, 48, 60})
+            EXPECT_EQ(vt.at(row, gap).ch, ' ') << row << "," << gap;
     }
 }
 

@@ -21,13 +21,13 @@ std::string at(int row, int col) {
 }
 
 TEST(ControlStrings, AreTheBytesOfTheScreenModel) {
-    EXPECT_EQ(clearScreen, "\x1b" "E");
-    EXPECT_EQ(cursorLead, "\x1b" "Y");
-    EXPECT_EQ(reverseOn, "\x1b" "p");
-    EXPECT_EQ(reverseOff, "\x1b" "q");
-    EXPECT_EQ(emphasisOn, "\x1b" "(");
-    EXPECT_EQ(emphasisOff, "\x1b" ")");
-    EXPECT_EQ(terminalSetup, "\x1b" "x5");
+    EXPECT_EQ(clearScreen, "\033E");
+    EXPECT_EQ(cursorLead, "\033Y");
+    EXPECT_EQ(reverseOn, "\033p");
+    EXPECT_EQ(reverseOff, "\033q");
+    EXPECT_EQ(emphasisOn, "\033(");
+    EXPECT_EQ(emphasisOff, "\033)");
+    EXPECT_EQ(terminalSetup, "\033x5");
 }
 
 TEST(MoveCursor, SendsRowPlus32AndColumnPlus31WithNoLineEnd) {
@@ -36,10 +36,8 @@ TEST(MoveCursor, SendsRowPlus32AndColumnPlus31WithNoLineEnd) {
         std::string bytes;
     };
     const Case cases[] = {
-        {0, 1, std::string("\x1bY  ")},
-        {21, 3, std::string("\x1bY5\"")},
-        {0, 75, std::string("\x1bY j")},
-        {22, 78, std::string("\x1bY6m")},
+        {0, 1, std::string("\x1bY  ")},   {21, 3, std::string("\x1bY5\"")},
+        {0, 75, std::string("\x1bY j")},  {22, 78, std::string("\x1bY6m")},
         {9, 61, std::string("\x1bY)\\")},
     };
     for (const auto& c : cases) {
@@ -93,7 +91,7 @@ TEST(NumberText, LeadingBlankForZeroAndAboveMinusSignBelow) {
         int value;
         const char* text;
     };
-    const Case cases[] = {{0, " 0"}, {7, " 7"}, {31, " 31"}, {121, " 121"},
+    const Case cases[] = {{0, " 0"},  {7, " 7"},    {31, " 31"},   {121, " 121"},
                           {-1, "-1"}, {-15, "-15"}, {-120, "-120"}};
     for (const auto& c : cases) {
         EXPECT_EQ(numberText(c.value), c.text) << c.value;
@@ -107,11 +105,18 @@ TEST(NumberText, RightAlignedFieldsEndTheFigureInTheLastColumnThenABlank) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 4, "   0 "},    {7, 4, "   7 "},     {15, 4, "  15 "},   {121, 4, " 121 "},
-        {-5, 4, "  -5 "},   {-120, 4, "-120 "},   {999, 4, " 999 "},
+        {0, 4, "   0 "},
+        {7, 4, "   7 "},
+        {15, 4, "  15 "},
+        {121, 4, " 121 "},
+        {-5, 4, "  -5 "},
+        {-120, 4, "-120 "},
+        {999, 4, " 999 "},
         // A number wider than its field is written whole, with no fill.
-        {-1000, 4, "-1000 "}, {12345, 4, " 12345 "},
-        {7, 3, "  7 "},     {31, 3, " 31 "},
+        {-1000, 4, "-1000 "},
+        {12345, 4, " 12345 "},
+        {7, 3, "  7 "},
+        {31, 3, " 31 "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rightAligned(c.value, c.width), c.text) << c.value << " width " << c.width;
@@ -123,7 +128,7 @@ TEST(MessageFrame, IsSeventyTwoColumnsAroundTheMessageLine) {
     drawMessageFrame(g);
 
     const std::string line(70, '\x8b');
-    EXPECT_EQ(host.output(), at(20, 1) + "\x8a" + line + "\x88\r\n" +           //
+    EXPECT_EQ(host.output(), at(20, 1) + "\x8a" + line + "\x88\r\n" +                      //
                                  at(21, 1) + "\x8c" + std::string(70, ' ') + "\x8c\r\n" +  //
                                  at(22, 1) + "\x89" + line + "\x87\r\n");
 
@@ -163,7 +168,7 @@ TEST(InitDisplay, WritesOnlyTheSetUpSequenceAndBuildsThePictures) {
 
 // The start-up up to its first key: set-up, clear, headings and board, frame.
 class StartUp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Game g(host);
         EXPECT_THROW(runGame(g), InputEnded);
@@ -181,7 +186,7 @@ TEST_F(StartUp, SendsSetUpThenClearThenHeadingsThenFrame) {
     drawMessageFrame(other);
     const std::string frame = alone.output();
 
-    const std::string expected = "\x1bx5\r\n\x1b" "E\r\n" + headings + frame;
+    const std::string expected = "\033x5\r\n\033E\r\n" + headings + frame;
     ASSERT_GE(host.output().size(), expected.size());
     EXPECT_EQ(host.output().substr(0, expected.size()), expected);
 }
