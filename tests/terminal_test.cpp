@@ -160,6 +160,9 @@ TEST(InitDisplay, WritesOnlyTheSetUpSequenceAndBuildsThePictures) {
     initDisplay(g);
     EXPECT_EQ(host.output(), "\x1bx5\r\n");
     EXPECT_EQ(host.screen().setups(), 1);
+    // The set-up sequence shows nothing; its line end takes the cursor to row 1.
+    EXPECT_EQ(host.screen().rowText(0), std::string(80, ' '));
+    EXPECT_EQ(host.screen().cursorRow(), 1);
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
             for (int line = 1; line <= 9; ++line)
