@@ -27,7 +27,8 @@ int ScriptedUser::nextKey(const ScriptedHost& host) {
 }
 
 int ScriptedUser::answer(const std::string& line) {
-    if (has(line, "ENTER SCORE") || !pendingClaim_.empty()) return claimKey(line);
+    if (has(line, "ENTER SCORE")) return claimKey(line);
+    pendingClaim_.clear();  // a claim cut short by other keys: the game has moved on
     if (has(line, "RETURN TO ACCEPT") || has(line, "PRESS RETURN - OTHERS CANCEL") ||
         has(line, "RETURN - WILL SEND"))
         return '\r';

@@ -1,0 +1,625 @@
+#include "support/game_watch.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "game/game.hpp"
+#include "game/state_check.hpp"
+
+namespace crib::test {
+
+namespace {
+
+constexpr unsigned char kHole = 128;
+constexpr unsigned char kFrameSide = 140;
+
+// The columns of holes 1 to 30 on every row of the board.
+constexpr std::array<int, 30> kHoleColumns = {6,  8,  10, 12, 14, 17, 19, 21, 23, 25,
+                                              28, 30, 32, 34, 36, 39, 41, 43, 45, 47,
+                                              50, 52, 54, 56, 58, 61, 63, 65, 67, 69};
+
+int holeRowOf(int player, int hole) {
+    if (player == 1) return hole <= 30 ? 2 : 3;
+    return hole <= 30 ? 6 : 5;
+}
+int holeColOf(int hole) { return kHoleColumns[hole <= 30 ? hole - 1 : 60 - hole]; }
+// The hole a score puts the front peg in, 0 for none: laps of 60.
+int holeOf(int score) { return score == 0 ? 0 : score > 60 ? score - 60 : score; }
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Reads a number as the game writes one into a text: a blank, then digits. Moves pos past it.
+int numberAt(std::string_view text, std::size_t& pos) {
+    if (pos >= text.size() || text[pos] != ' ') return -1;
+    ++pos;
+    int n = 0;
+    std::size_t digits = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        n = n * 10 + (text[pos++] - '0');
+        ++digits;
+    }
+    return digits == 0 ? -1 : n;
+}
+
+// "PREFIX n" and nothing after: n, or -1 when the text is not of that form.
+int numberAfter(std::string_view text, std::string_view prefix) {
+    if (!startsWith(text, prefix)) return -1;
+    std::size_t pos = prefix.size();
+    const int n = numberAt(text, pos);
+    return pos == text.size() ? n : -1;
+}
+
+// A figure right-aligned in a field of the score line.
+int figure(const VirtualTerminal& vt, int row, int col, int width) {
+    int n = 0;
+    bool any = false;
+    for (int c = col; c < col + width; ++c) {
+        const unsigned char ch = vt.at(row, c).ch;
+        if (ch == ' ' && !any) continue;
+        if (ch < '0' || ch > '9') return -1;
+        n = n * 10 + (ch - '0');
+        any = true;
+    }
+    return any ? n : -1;
+}
+
+// What a message looks like on the screen: the text without its rendition switches.
+std::string rendered(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b') {
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The messages that carry no points.
+bool quietMessage(std::string_view text) {
+    static constexpr std::string_view kExact[] = {
+        "",
+        "SORTING INTO ORDER",
+        "SHUFFLING",
+        "DEALING ",
+        "THIS IS YOUR HAND - I AM SORTING MINE OUT !",
+        "DRAWING TO SCREEN",
+        "RETURN - WILL SEND YOUR CHOICES TO THE BOX - OTHERS CANCEL",
+        "CUTTING FOR TURN UP",
+        "PRESS SPACE BAR TO CUT FOR TURN UP",
+        "PRESS SPACE BAR TO CONTINUE",
+        "EXCEEDS 31 !",
+        "\x1bpINVALID ENTRY\x1bq",
+        "MY BOX",
+    };
+    static constexpr std::string_view kPrompts[] = {
+        "ENTER FIRST  CARD TO DISCARD (A to F) <\x1bp \x1bq>",
+        "ENTER SECOND CARD TO DISCARD (",
+        "WHICH TO PLAY        (",
+        "YOUR HAND ENTER SCORE <\x1bp  \x1bq>",
+        "YOUR BOX  ENTER SCORE <\x1bp  \x1bq>",
+    };
+    for (auto e : kExact)
+        if (text == e) return true;
+    for (auto p : kPrompts)
+        if (startsWith(text, p)) return true;
+    return false;
+}
+
+constexpr std::string_view kTotal = "TOTAL SCORE FOR THESE CARDS = ";
+constexpr std::string_view kTotalTail = "   PRESS SPACE TO CONTINUE";
+
+}  // namespace
+
+void WatchTally::add(const WatchTally& other) {
+    for (int k = 0; k < kKinds; ++k) {
+        times[k] += other.times[k];
+        points[k] += other.points[k];
+    }
+    messages += other.messages;
+    refreshes += other.refreshes;
+    cards += other.cards;
+    keys += other.keys;
+}
+
+const char* WatchTally::name(int kind) {
+    static constexpr const char* kNames[kKinds] = {
+        "fifteen", "thirty-one", "pair", "pairs for six", "pairs for a dozen", "run", "go",
+        "last card", "jack turned up", "my count", "claim right", "claim too high",
+        "claim too low"};
+    return kNames[kind];
+}
+
+void GameWatch::fail(const std::string& what) const {
+    std::string p = what;
+    p += " [shown " + std::to_string(shown_[1]) + "/" + std::to_string(shown_[2]);
+    p += ", explained " + std::to_string(explained_[1]) + "/" + std::to_string(explained_[2]);
+    p += ", game " + std::to_string(g_.myScore) + "/" + std::to_string(g_.yourScore);
+    p += "; last messages:";
+    for (const auto& m : recent_) p += " \"" + rendered(m) + "\"";
+    p += "]";
+    throw WatchFailure(p);
+}
+
+void GameWatch::credit(int player, int points, WatchTally::Kind kind) {
+    explained_[player] += points;
+    tally_.points[kind] += points;
+}
+
+void GameWatch::checkAccount(bool exact) {
+    for (int p = 1; p <= 2; ++p) {
+        const std::string who = p == 1 ? "my" : "your";
+        if (shown_[p] > explained_[p])
+            fail(who + " score rose by points that no message or rule explains");
+        const int due = explained_[p] - (p == 1 ? deferred_ : 0);
+        if (exact && shown_[p] != due) fail(who + " score lacks points the game announced");
+    }
+}
+
+void GameWatch::checkState() {
+    const std::string problem = inPlay_ ? playProblem(g_) : stateProblem(g_);
+    if (!problem.empty()) fail("state: " + problem);
+    if (screen_.wroteOutsideLayout()) fail("wrote outside rows 0 to 22, columns 1 to 78");
+    if (inPlay_) {
+        for (int p = 1; p <= 2; ++p)
+            if (g_.cardsLeft[p] != unplayed(p)) fail("cardsLeft is not the cards held");
+        if (g_.playCount != count_) fail("the count is not the sum of the cards played");
+    }
+}
+
+void GameWatch::checkPegs() {
+    pegsToCheck_ = false;
+    for (int p = 1; p <= 2; ++p) {
+        const int front = holeOf(shown_[p]);
+        const int back = holeOf(before_[p]);
+        const auto peg = static_cast<unsigned char>(128 + p);
+        for (int k = 1; k <= 60; ++k) {
+            const Cell& cell = screen_.at(holeRowOf(p, k), holeColOf(k));
+            const bool pegHere = k == front || k == back;
+            const bool emphasis = k == front && k != back;
+            if (cell.ch != (pegHere ? peg : kHole) || (pegHere && cell.emphasis != emphasis))
+                fail(std::string(p == 1 ? "my" : "your") + " pegs do not show the score " +
+                     std::to_string(shown_[p]) + " (hole " + std::to_string(k) + ")");
+        }
+    }
+    if (screen_.at(4, 4).ch != kHole || screen_.at(4, 71).ch != kHole)
+        fail("the single holes of the board are not empty");
+}
+
+void GameWatch::readScoreLine() {
+    ++tally_.refreshes;
+    const int mine = figure(screen_, 0, 10, 4);
+    const int yours = figure(screen_, 0, 25, 4);
+    if (mine != g_.myScore || yours != g_.yourScore) fail("the score line does not show the scores");
+    if (figure(screen_, 0, 60, 4) != g_.cardsLeft[1]) fail("the score line does not show my cards");
+    if (screen_.text(0, 35, 5) != (g_.boxOwner == 2 ? "YOURS" : "MINE "))
+        fail("the score line does not show the owner of the box");
+    if (mine < shown_[1] || yours < shown_[2]) fail("a score went down");
+    if (mine != shown_[1] && yours != shown_[2]) fail("both scores changed between two refreshes");
+    for (int p = 1; p <= 2; ++p) {
+        const int now = p == 1 ? mine : yours;
+        if (now == shown_[p]) continue;
+        before_[p] = shown_[p];
+        shown_[p] = now;
+    }
+    pegsToCheck_ = true;
+}
+
+int GameWatch::unplayed(int player) const {
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n += played_[player][i] ? 0 : 1;
+    return n;
+}
+
+bool GameWatch::canPlay(int player) const {
+    for (int i = 0; i < 4; ++i)
+        if (!played_[player][i] && count_ + cardValue(kept_[player][i]) <= 31) return true;
+    return false;
+}
+
+GameWatch::CardScore GameWatch::scoreOf(const CardToken& card) const {
+    CardScore s;
+    if (sequence_.empty()) return s;  // a card that opens a sequence scores nothing
+    const int rank = cardRank(card);
+    const int total = count_ + cardValue(card);
+    if (total == 15) s.messages.emplace_back("FIFTEEN FOR TWO ");
+    if (total == 31) s.messages.emplace_back("THIRTY-ONE FOR TWO");
+    // A run: the latest cards in the order played, each one rank above (or each one below)
+    // the card before it.
+    std::vector<int> r = sequence_;
+    r.push_back(rank);
+    const int m = static_cast<int>(r.size());
+    if (m >= 3) {
+        const int step = r[m - 1] - r[m - 2];
+        if ((step == 1 || step == -1) && r[m - 2] - r[m - 3] == step) {
+            int length = 3;
+            while (m - length - 1 >= 0 && r[m - length] - r[m - length - 1] == step) ++length;
+            s.run = length;
+        }
+    }
+    int same = 0;
+    for (int i = m - 2; i >= 0 && r[i] == rank; --i) ++same;
+    if (same >= 3) {
+        s.messages.emplace_back("PAIRS FOR A DOZEN");
+    } else if (same == 2) {
+        s.messages.emplace_back("PAIRS FOR SIX ");
+    } else if (same == 1) {
+        s.messages.emplace_back("PAIR FOR TWO");
+    }
+    return s;
+}
+
+void GameWatch::startPlay() {
+    inPlay_ = true;
+    for (int i = 0; i < 4; ++i) {
+        kept_[1][i] = g_.myHand[i + 1];
+        kept_[2][i] = g_.yourHand[i + 1];
+    }
+    played_ = {};
+    sequence_.clear();
+    count_ = 0;
+    lastPlayer_ = 0;
+    goAnnounced_ = false;
+    pegMessages_.clear();
+    if (g_.cardsLeft[1] != 4 || g_.playCount != 0) fail("the play does not start from four cards each");
+}
+
+void GameWatch::recordCard(int player, const CardToken& card) {
+    int slot = -1;
+    for (int i = 0; i < 4; ++i)
+        if (!played_[player][i] && kept_[player][i] == card) slot = i;
+    if (slot < 0) fail("a card was played that the player did not hold: " + std::string(card.text()));
+    if (goAnnounced_) fail("a card was played after \"ONE FOR OUT\" in the same sequence");
+    // Who may play: the player who did not play last, unless that player cannot.
+    const int other = player == 1 ? 2 : 1;
+    if (lastPlayer_ == 0) {
+        if (player != (g_.boxOwner == 1 ? 2 : 1)) fail("the owner of the box led the play");
+    } else if (lastPlayer_ == player && !sequence_.empty() && canPlay(other)) {
+        fail("a player played twice in a row while the other could play");
+    }
+    const int value = cardValue(card);
+    if (count_ + value > 31) fail("the count passed 31");
+    const CardScore score = scoreOf(card);
+    std::vector<std::string> shown;
+    for (const auto& m : pegMessages_) {
+        if (m.player != player) fail("the points of a card went to the other player");
+        shown.push_back(m.text);
+    }
+    if (shown != score.messages) fail("the messages of a card are not what it scores");
+    if (score.run != 0) {
+        credit(player, score.run, WatchTally::Run);
+        ++tally_.times[WatchTally::Run];
+    }
+    pegMessages_.clear();
+    played_[player][slot] = true;
+    ++tally_.cards;
+    sequence_.push_back(cardRank(card));
+    count_ += value;
+    lastPlayer_ = player;
+    if (count_ == 31) sequence_.clear();
+}
+
+void GameWatch::observePlay() {
+    const int left1 = g_.cardsLeft[1];
+    const int left2 = g_.cardsLeft[2];
+    if (!inPlay_) {
+        if (left2 == 4 && lastCardsLeft_[2] == 0) startPlay();
+    } else {
+        for (int p = 1; p <= 2; ++p) {
+            const int left = g_.cardsLeft[p];
+            if (left == lastCardsLeft_[p] - 1) {
+                const CardToken card = p == 1 ? g_.myPlayCards[left + 1] : g_.workCards[left + 1];
+                recordCard(p, card);
+                if (g_.playCount != count_) fail("the count is not the sum of the cards played");
+            } else if (left != lastCardsLeft_[p]) {
+                fail("cardsLeft jumped during the play");
+            }
+        }
+        if (left1 == 0 && left2 == 0) {
+            // The end of the play: one for the last card, unless it made 31.
+            inPlay_ = false;
+            if (count_ != 31) {
+                credit(lastPlayer_, 1, WatchTally::LastCard);
+                ++tally_.times[WatchTally::LastCard];
+                lastCardDue_ = true;
+            }
+        } else if (g_.playCount == 0 && count_ != 0) {
+            // A new sequence: after a double go, with one for the player who played last,
+            // or after 31, with nothing more.
+            if (count_ != 31 && !goAnnounced_) fail("a new sequence began without \"ONE FOR OUT\"");
+            if (count_ == 31 && goAnnounced_) fail("\"ONE FOR OUT\" after thirty-one");
+            count_ = 0;
+            sequence_.clear();
+            goAnnounced_ = false;
+        }
+    }
+    lastCardsLeft_ = {0, left1, left2};
+}
+
+int GameWatch::claimOnScreen() const {
+    const unsigned char a = screen_.at(21, 26).ch;
+    const unsigned char b = screen_.at(21, 27).ch;
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (a == ' ' && b == ' ') return 0;
+    if (digit(a) && b == ' ') return a - '0';
+    if (digit(a) && digit(b)) return 10 * (a - '0') + (b - '0');
+    return -1;
+}
+
+int GameWatch::plainCount() const {
+    std::array<int, 5> rank{};
+    std::array<int, 5> value{};
+    int turnUps = 0;
+    for (int i = 0; i < 5; ++i) {
+        rank[i] = cardRank(g_.workCards[i + 1]);
+        value[i] = cardValue(g_.workCards[i + 1]);
+        turnUps += g_.workCards[i + 1] == g_.turnUp ? 1 : 0;
+    }
+    if (turnUps != 1) fail("the cards counted do not hold the turn-up once");
+    int points = 0;
+    for (int set = 1; set < 32; ++set) {
+        int sum = 0;
+        for (int i = 0; i < 5; ++i) sum += (set >> i & 1) ? value[i] : 0;
+        if (sum == 15) points += 2;
+    }
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j) points += rank[i] == rank[j] ? 2 : 0;
+    for (int length = 5; length >= 3; --length) {
+        int runs = 0;
+        for (int set = 1; set < 32; ++set) {
+            if (std::popcount(static_cast<unsigned>(set)) != length) continue;
+            int lo = 14, hi = 0;
+            unsigned seen = 0;
+            bool distinct = true;
+            for (int i = 0; i < 5; ++i) {
+                if (!(set >> i & 1)) continue;
+                distinct = distinct && !(seen >> rank[i] & 1);
+                seen |= 1u << rank[i];
+                lo = std::min(lo, rank[i]);
+                hi = std::max(hi, rank[i]);
+            }
+            if (distinct && hi - lo == length - 1) ++runs;
+        }
+        if (runs > 0) {
+            points += length * runs;
+            break;
+        }
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const CardToken& t = g_.workCards[i];
+        if (!(t == g_.turnUp) && cardRank(t) == 11 && suitIndex(t) == suitIndex(g_.turnUp))
+            points += 1;
+    }
+    return points;
+}
+
+void GameWatch::onCountMessage(const std::string& text) {
+    // The counts of a hand or box as the scorer shows them: each kind with the running total.
+    if (const int n = numberAfter(text, "FIFTEEN "); n >= 0) {
+        if (stage_ != 0 || n != running_ + 2) fail("the fifteens are not counted in twos");
+        running_ = n;
+        return;
+    }
+    if (const int n = numberAfter(text, "PAIRS "); n >= 0) {
+        if (stage_ >= 1 || n <= running_ || (n - running_) % 2 != 0) fail("the pairs do not add up");
+        running_ = n;
+        stage_ = 1;
+        return;
+    }
+    if (const int n = numberAfter(text, "RUNS  "); n >= 0) {
+        if (stage_ >= 2 || n < running_ + 3) fail("the runs do not add up");
+        running_ = n;
+        stage_ = 2;
+        return;
+    }
+    if (const int n = numberAfter(text, "KNOBS "); n >= 0) {
+        if (stage_ >= 3 || n != running_ + 1) fail("knobs is not one point");
+        running_ = n;
+        stage_ = 3;
+        return;
+    }
+    if (startsWith(text, kTotal)) {
+        std::size_t pos = kTotal.size();
+        const int n = numberAt(text, pos);
+        if (n < 0 || text.substr(pos) != kTotalTail) fail("a total that is not a number");
+        if (n != running_) fail("the total is not the sum of the counts shown");
+        if (n != plainCount()) fail("the total is not what the cards are worth");
+        running_ = 0;
+        stage_ = 0;
+        if (yourCount_) {
+            yourTotal_ = n;
+        } else {
+            credit(1, n, WatchTally::MyCount);
+            ++tally_.times[WatchTally::MyCount];
+            deferred_ = n;
+        }
+        return;
+    }
+    if (text == "HOLD ON I WILL CHECK") {
+        yourCount_ = true;
+        yourTotal_ = -1;
+        claim_ = claimBeforeCheck_;
+        if (claim_ < 0) fail("the claim is not on the screen");
+        return;
+    }
+    if (text == "CORRECT") {
+        if (!yourCount_ || yourTotal_ < 0 || claim_ != yourTotal_) fail("\"CORRECT\" for a wrong claim");
+        credit(2, yourTotal_, WatchTally::ClaimRight);
+        ++tally_.times[WatchTally::ClaimRight];
+        yourCount_ = false;
+        return;
+    }
+    if (startsWith(text, "WRONG - CORRECT SCORE IS ")) {
+        std::size_t pos = 25;
+        const int total = numberAt(text, pos);
+        const std::string_view rest = std::string_view(text).substr(pos);
+        const int claimed = numberAfter(rest, "   YOU ENTERED ");
+        if (!yourCount_ || total != yourTotal_ || claimed != claim_ || claimed == total)
+            fail("\"WRONG\" does not tell the claim and the score");
+        wrong_ = true;
+        wrongTotal_ = total;
+        wrongClaim_ = claimed;
+        return;
+    }
+    if (const int n = numberAfter(text, "I SCORE "); n >= 0 || startsWith(text, "I SCORE ")) {
+        if (!wrong_ || n != std::abs(wrongClaim_ - wrongTotal_))
+            fail("\"I SCORE\" is not the difference of the claim and the score");
+        const auto kind = wrongClaim_ > wrongTotal_ ? WatchTally::ClaimHigh : WatchTally::ClaimLow;
+        credit(1, n, kind);
+        ++tally_.times[kind];
+        return;
+    }
+    if (const int n = numberAfter(text, "YOU SCORE "); n >= 0 || startsWith(text, "YOU SCORE ")) {
+        // A claim too high scores the true count; one too low scores what was claimed.
+        const int award = wrongClaim_ > wrongTotal_ ? wrongTotal_ : wrongClaim_;
+        if (!wrong_ || n != award) fail("\"YOU SCORE\" is not the award for the claim");
+        credit(2, n, wrongClaim_ > wrongTotal_ ? WatchTally::ClaimHigh : WatchTally::ClaimLow);
+        wrong_ = false;
+        yourCount_ = false;
+        return;
+    }
+    if (!quietMessage(text)) fail("a message the game does not have: \"" + rendered(text) + "\"");
+}
+
+void GameWatch::onMessage(const std::string& text) {
+    ++tally_.messages;
+    const bool repeat = text == lastMessage_;
+    lastMessage_ = text;
+    recent_.push_back(text);
+    if (recent_.size() > 8) recent_.erase(recent_.begin());
+
+    const std::string look = rendered(text);
+    if (screen_.text(21, 3, static_cast<int>(look.size())) != look)
+        fail("the message line does not show the message");
+    if (screen_.at(21, 1).ch != kFrameSide || screen_.at(21, 72).ch != kFrameSide)
+        fail("the message overran its frame");
+
+    if (lastCardDue_) {
+        if (text != "ONE FOR OUT ") fail("the last card's point was not announced");
+        lastCardDue_ = false;
+    } else if (text == "ONE FOR OUT ") {
+        fail("\"ONE FOR OUT \" before the end of the play");
+    }
+    // A total shown again after a wrong key is the same total; anything else means the
+    // computer's count has been pegged.
+    if (repeat && startsWith(text, kTotal)) return;
+    deferred_ = 0;
+
+    struct PegText {
+        const char* text;
+        int points;
+        WatchTally::Kind kind;
+    };
+    static constexpr PegText kPeg[] = {
+        {"FIFTEEN FOR TWO ", 2, WatchTally::Fifteen},
+        {"THIRTY-ONE FOR TWO", 2, WatchTally::ThirtyOne},
+        {"PAIR FOR TWO", 2, WatchTally::Pair},
+        {"PAIRS FOR SIX ", 6, WatchTally::PairsSix},
+        {"PAIRS FOR A DOZEN", 12, WatchTally::PairsDozen},
+    };
+    for (const auto& peg : kPeg) {
+        if (text != peg.text) continue;
+        if (!inPlay_) fail("a score of the play outside the play");
+        const int player = g_.playTurn;
+        credit(player, peg.points, peg.kind);
+        ++tally_.times[peg.kind];
+        pegMessages_.push_back({peg.points, player, text});
+        checkState();
+        checkAccount(false);
+        return;
+    }
+
+    if (text == "ONE FOR OUT") {
+        if (!inPlay_ || count_ == 31 || lastPlayer_ == 0 || sequence_.empty() || goAnnounced_)
+            fail("\"ONE FOR OUT\" where no go is due");
+        if (canPlay(1) || canPlay(2)) fail("\"ONE FOR OUT\" while a player could still play");
+        credit(lastPlayer_, 1, WatchTally::Go);
+        ++tally_.times[WatchTally::Go];
+        goAnnounced_ = true;
+    } else if (text == "ONE FOR OUT ") {
+        // Scored by rule at the end of the play.
+    } else if (text == "UNABLE TO GO !!") {
+        if (!inPlay_ || unplayed(1) == 0 || canPlay(1)) fail("\"UNABLE TO GO !!\" with a card that fits");
+    } else if (text == "NO CARDS LEFT !!") {
+        if (!inPlay_ || unplayed(1) != 0) fail("\"NO CARDS LEFT !!\" with cards left");
+    } else {
+        onCountMessage(text);
+    }
+    checkState();
+    checkAccount(false);
+}
+
+void GameWatch::beforeWrite(std::string_view bytes) {
+    place_ = {};
+    if (over_) return;
+    if (bytes.size() == 4 && bytes[0] == '\x1b' && bytes[1] == 'Y') return;  // the cursor alone
+    place_ = {screen_.cursorRow(), screen_.cursorCol()};
+    if (pegsToCheck_ && place_.row == 4 && place_.col == 4) {
+        // The winner's peg goes into the game hole: the board's last move.
+        over_ = true;
+        return;
+    }
+    if (pegsToCheck_ && (place_.row < 1 || place_.row > 7)) checkPegs();
+    if (place_.row == 21 && place_.col == 3) claimBeforeCheck_ = claimOnScreen();
+}
+
+void GameWatch::afterWrite(std::string_view bytes) {
+    if (place_.row < 0 || over_) return;
+    observePlay();
+    if (place_.row == 0 && place_.col == 60) {
+        readScoreLine();
+    } else if (place_.row == 21 && place_.col == 3) {
+        onMessage(g_.messageText);
+    } else if (place_.row == 8 && place_.col == 55 && bytes.find("TURN UP") != std::string_view::npos) {
+        // The turn-up is shown: a jack scores two for the player who does not own the box.
+        if (cardRank(g_.turnUp) == 11) {
+            credit(g_.boxOwner == 2 ? 1 : 2, 2, WatchTally::Jack);
+            ++tally_.times[WatchTally::Jack];
+        }
+    }
+}
+
+void GameWatch::beforeKey() {
+    if (over_) return;
+    observePlay();
+    if (pegsToCheck_) checkPegs();
+    checkState();
+    checkAccount(true);
+}
+
+void GameWatch::afterKey(int) { ++tally_.keys; }
+
+void GameWatch::gameOver(int winner) {
+    over_ = true;
+    if (shown_[winner] <= 120) fail("the game ended below 121");
+    if (shown_[winner == 1 ? 2 : 1] > 120) fail("the loser has gone out too");
+    if (inPlay_ && g_.playTurn == winner &&
+        (!pegMessages_.empty() || shown_[winner] > explained_[winner])) {
+        // The game ended while the card now played was pegged: account for it as played.
+        const int left = g_.cardsLeft[winner];
+        const CardToken card = winner == 1 ? g_.myPlayCards[left] : g_.workCards[left];
+        recordCard(winner, card);
+    }
+    deferred_ = 0;
+    checkAccount(true);
+}
+
+void WatchedHost::write(std::string_view bytes) {
+    bytesWritten += static_cast<long>(bytes.size());
+    if (watch) watch->beforeWrite(bytes);
+    ScriptedHost::write(bytes);
+    if (watch) watch->afterWrite(bytes);
+}
+
+int WatchedHost::readKey() {
+    if (watch) watch->beforeKey();
+    const int key = ScriptedHost::readKey();
+    if (watch) watch->afterKey(key);
+    return key;
+}
+
+}  // namespace crib::test
