@@ -1,12 +1,16 @@
 # make        builds build/crib (Release)
 # make play   builds and starts the game
 # make test   builds and runs every test, then the unit tests again under the sanitizers
+# make fuzz   builds the fuzz target with clang++ and libFuzzer (build-fuzz/key-stream-fuzz)
+# make fuzz-run  runs it for FUZZ_SECONDS from the seed corpus in fuzz/corpus
 BUILD  ?= build
 ASAN   ?= build-asan
+FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE  ?= cmake
 
-.PHONY: all play test sanitize clean
+.PHONY: all play test sanitize fuzz fuzz-run clean
 
 all:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -18,12 +22,25 @@ play: all
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer over the unit tests.
 sanitize:
 	@$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIB_SANITIZE=ON >/dev/null
-	@$(CMAKE) --build $(ASAN) -j $(JOBS) --target crib_tests
+	@$(CMAKE) --build $(ASAN) -j $(JOBS) --target crib_tests game-bench
 
 test: all sanitize
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '^e2e\.'
 
+# The fuzz target, built by clang++ with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer (Debian: clang). Not part of make test.
+fuzz:
+	@$(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCRIB_FUZZ=ON -DCRIB_TESTS=OFF >/dev/null
+	@$(CMAKE) --build $(FUZZ) -j $(JOBS) --target key-stream-fuzz
+
+# New inputs go to $(FUZZ)/corpus, findings to $(FUZZ)/; the seed corpus is only read.
+fuzz-run: fuzz
+	@mkdir -p $(FUZZ)/corpus
+	./$(FUZZ)/key-stream-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 \
+	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus fuzz/corpus
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
