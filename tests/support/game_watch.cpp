@@ -549,7 +549,8 @@ void GameWatch::onMessage(const std::string& text) {
     } else {
         onCountMessage(text);
     }
-    checkState();
+    // The whole state check at every message of the play; elsewhere at every key.
+    if (inPlay_) checkState();
     checkAccount(false);
 }
 
