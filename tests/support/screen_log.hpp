@@ -56,17 +56,17 @@ inline long pauseAfter(const ScriptedHost& host, std::string_view text) {
 }
 
 // Keys handed to the game one at a time, keeping the screen as it stood at each request
-// and the output written so far. When the keys run out, input ends.
+// and the length of the output so far. When the keys run out, input ends; the screen at
+// that last request is kept too.
 struct KeyTape {
     explicit KeyTape(std::vector<int> k) : keys(std::move(k)) {}
     explicit KeyTape(std::string_view k) : keys(k.begin(), k.end()) {}
 
     void attach(ScriptedHost& host) {
         host.onKey = [this](ScriptedHost& h) {
-            if (next >= keys.size()) return -1;
             screens.push_back(h.screen());
             outputAt.push_back(h.output().size());
-            return keys[next++];
+            return next < keys.size() ? keys[next++] : -1;
         };
     }
     // The message line at the i-th key request (from 0), without its blank fill.
