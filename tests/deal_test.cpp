@@ -203,11 +203,16 @@ TEST(HandCycle, SortByRankIsStableAndComparesRanksOnly) {
     }
 }
 
-// Runs a game with a scripted user until stop says so at a key request, or to its end.
+// Runs a game with a scripted user until stop says so at a key request, or to its end. A
+// game that asks for far more keys than a whole game takes is stuck.
 void playUntil(ScriptedHost& host, Game& g, const std::function<bool(const ScriptedHost&)>& stop) {
     test::ScriptedUser user(g, 11);
     int second = 0;
     host.onKey = [&](ScriptedHost& h) {
+        if (h.keysRead() > 20000) {
+            ADD_FAILURE() << "stuck at: " << h.screen().text(21, 3, 69);
+            return -1;
+        }
         if (stop(h)) return -1;
         h.setTime("12:00:" + std::to_string(10 + second++ % 50));
         return user.nextKey(h);
@@ -254,6 +259,8 @@ TEST(HandCycle, FirstShuffleAndDealShowTheBoxAsMine) {
     EXPECT_GE(box.size(), 3u);  // the refreshes of the shuffle's and the deal's messages
     for (const auto& b : box) EXPECT_EQ(b, "MINE ");
     EXPECT_EQ(boxOwnerAtFirstKey, 1);
+    // No setting is stored yet, so none of the first messages paused.
+    EXPECT_TRUE(host.waits().empty());
     EXPECT_EQ(host.screen().text(0, 35, 5), "MINE ");
 }
 

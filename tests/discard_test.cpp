@@ -326,6 +326,7 @@ TEST(Discards, AJackTurnedUpScoresTwoForThePlayerWithoutTheBox) {
     };
     for (const auto& c : cases) {
         Table t(c.boxOwner, c.turnUp);
+        t.g.pauseLength = 500;
         t.g.myScore = 5;  // one player's score at a time, as the board takes them
         refreshScoreLine(t.g);
         t.g.yourScore = 7;
@@ -342,6 +343,10 @@ TEST(Discards, AJackTurnedUpScoresTwoForThePlayerWithoutTheBox) {
         EXPECT_EQ(s.text(0, 25, 4), c.yours ? "   9" : "   7") << c.boxOwner << c.turnUp;
         EXPECT_EQ(t.g.board.frontHole[1], 5 + c.mine) << c.boxOwner << c.turnUp;
         EXPECT_EQ(t.g.board.frontHole[2], 7 + c.yours) << c.boxOwner << c.turnUp;
+        // The peg steps leave the pause setting alone: the continue prompt pauses by what
+        // the cut left, 900 after the computer's cut and 500 after the user's.
+        EXPECT_EQ(test::pauseAfter(t.host, "PRESS SPACE BAR TO CONTINUE"), c.boxOwner == 1 ? 2250 : 1250)
+            << c.boxOwner << c.turnUp;
         const auto messages = t.messages();
         EXPECT_EQ(messages.back(), "PRESS SPACE BAR TO CONTINUE") << c.boxOwner << c.turnUp;
         EXPECT_EQ(messages[messages.size() - 2],
