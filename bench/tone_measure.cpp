@@ -4,9 +4,10 @@
 //                                    through the sound port: CPU time and wall time of each
 //   tone-measure play P:N...         moves of N holes by player P (1 computer, 2 user) in turn
 //                                    through the sound port, as the game would play them
-//   tone-measure check FILE P:N...   reads FILE (raw 16-bit mono samples at 48 kHz, as parec
+//   tone-measure check FILE [P:N...] reads FILE (raw 16-bit mono samples at 48 kHz, as parec
 //                                    writes them) and checks that it holds the tones of those
-//                                    moves at their pitches: exit 0 when it does, 1 otherwise
+//                                    moves at their pitches, or none without moves: exit 0
+//                                    when it does, 1 otherwise
 //   tone-measure latency [SOURCE]    single tones, each timed from its byte to its first sound
 //                                    in SOURCE (null.monitor), recorded by this program
 //
@@ -56,7 +57,7 @@ bool parseMoves(int argc, char** argv, int first, std::vector<Move>& moves) {
         }
         moves.push_back({player, holes});
     }
-    return !moves.empty();
+    return true;
 }
 
 void sleepCounts(long counts) {
@@ -158,6 +159,7 @@ int checkMode(const char* file, const std::vector<Move>& moves) {
         }
     }
     if (wrong) std::printf("%d tones missing or at the wrong pitch\n", wrong);
+    else if (expected.empty()) std::printf("no tone arrived, as none should\n");
     else std::printf("every tone arrived at its pitch\n");
     return wrong ? 1 : 0;
 }
@@ -281,12 +283,12 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "cpu";
     std::vector<Move> moves;
     if (mode == "cpu") return cpuMode(argc > 2 ? std::max(1, std::atoi(argv[2])) : 12);
-    if (mode == "play" && parseMoves(argc, argv, 2, moves)) return playMode(moves);
+    if (mode == "play" && argc > 2 && parseMoves(argc, argv, 2, moves)) return playMode(moves);
     if (mode == "check" && argc > 2 && parseMoves(argc, argv, 3, moves))
         return checkMode(argv[2], moves);
     if (mode == "latency") return latencyMode(argc > 2 ? argv[2] : "null.monitor");
     std::fprintf(stderr,
-                 "usage: tone-measure [cpu [HOLES]] | play P:N... | check FILE P:N... | "
+                 "usage: tone-measure [cpu [HOLES]] | play P:N... | check FILE [P:N...] | "
                  "latency [SOURCE]\n");
     return 2;
 }
