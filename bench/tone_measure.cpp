@@ -64,11 +64,25 @@ void sleepCounts(long counts) {
     std::this_thread::sleep_for(std::chrono::duration<double>(counts * kTick));
 }
 
+// The longest and the total time spent in send(): what the port costs the game's thread.
+struct SendTimes {
+    Clock::duration longest{};
+    Clock::duration total{};
+    long sends = 0;
+};
+
 // Each hole of a move sends the player's run of bytes with its waits, as the board does.
-void playMove(TonePort& port, const Move& move) {
+void playMove(TonePort& port, const Move& move, SendTimes* times = nullptr) {
     for (int hole = 0; hole < move.holes; ++hole)
         for (const ToneCue& cue : pegStepCues(move.player)) {
+            const auto before = Clock::now();
             port.send(cue.value);
+            if (times) {
+                const auto took = Clock::now() - before;
+                times->longest = std::max(times->longest, took);
+                times->total += took;
+                ++times->sends;
+            }
             sleepCounts(cue.waitCounts);
         }
 }
@@ -81,13 +95,19 @@ double cpuSeconds() {
 }
 
 void measureMove(const char* label, TonePort& port, const Move& move) {
+    SendTimes times;
     const double cpu0 = cpuSeconds();
     const auto wall0 = Clock::now();
-    playMove(port, move);
+    playMove(port, move, &times);
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     const double cpu = cpuSeconds() - cpu0;
-    std::printf("%-7s move of %d holes: wall %.3f s, CPU %.2f ms (%.3f %% of one core)\n", label,
-                move.holes, wall, cpu * 1e3, 100 * cpu / wall);
+    using Micro = std::chrono::duration<double, std::micro>;
+    std::printf(
+        "%-7s move of %d holes: wall %.3f s, CPU %.2f ms (%.3f %% of one core); "
+        "send() %.2f us on average, %.2f us at most\n",
+        label, move.holes, wall, cpu * 1e3, 100 * cpu / wall,
+        Micro(times.total).count() / double(std::max(1L, times.sends)),
+        Micro(times.longest).count());
 }
 
 int cpuMode(int holes) {
@@ -96,8 +116,11 @@ int cpuMode(int holes) {
     measureMove("silent", silent, move);
     std::string why;
     const double cpu0 = cpuSeconds();
+    const auto wall0 = Clock::now();
     auto port = openTonePort(kTick, &why);
-    std::printf("port: %s (opened in CPU %.2f ms)\n", why.c_str(), (cpuSeconds() - cpu0) * 1e3);
+    std::printf("port: %s (opened in %.1f ms, CPU %.2f ms)\n", why.c_str(),
+                std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(),
+                (cpuSeconds() - cpu0) * 1e3);
     measureMove("sound", *port, move);
     if (auto* live = dynamic_cast<StreamTonePort*>(port.get()))
         std::printf("tones played %ld, dropped %ld\n", live->played(), live->dropped());
@@ -123,7 +146,8 @@ int checkMode(const char* file, const std::vector<Move>& moves) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
+        samples[i] =
+            std::int16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
     const ToneFormat format;
     const std::vector<HeardTone> heard = listenForTones(samples, format.sampleRate);
 
@@ -152,15 +176,19 @@ int checkMode(const char* file, const std::vector<Move>& moves) {
             if (hole > 0) continue;
             const double heardMs =
                 (heard[at + run - 1].end - heard[at].start) * 1e3 / format.sampleRate;
-            std::printf("  player %d, first hole: %zu tones over %.1f ms (%ld counts of tones = "
-                        "%.1f ms)\n",
-                        move.player, run, heardMs, long(run) * kToneCounts,
-                        run * kToneCounts * kTick * 1e3);
+            std::printf(
+                "  player %d, first hole: %zu tones over %.1f ms (%ld counts of tones = "
+                "%.1f ms)\n",
+                move.player, run, heardMs, long(run) * kToneCounts,
+                run * kToneCounts * kTick * 1e3);
         }
     }
-    if (wrong) std::printf("%d tones missing or at the wrong pitch\n", wrong);
-    else if (expected.empty()) std::printf("no tone arrived, as none should\n");
-    else std::printf("every tone arrived at its pitch\n");
+    if (wrong)
+        std::printf("%d tones missing or at the wrong pitch\n", wrong);
+    else if (expected.empty())
+        std::printf("no tone arrived, as none should\n");
+    else
+        std::printf("every tone arrived at its pitch\n");
     return wrong ? 1 : 0;
 }
 
@@ -213,7 +241,8 @@ private:
             const auto now = Clock::now();
             const long long latency = stream_->latencyMicroseconds();
             samples_.insert(samples_.end(), block.begin(), block.end());
-            marks_.push_back({samples_.size(), now - std::chrono::microseconds(std::max(0LL, latency))});
+            marks_.push_back(
+                {samples_.size(), now - std::chrono::microseconds(std::max(0LL, latency))});
         }
     }
     std::unique_ptr<PulseStream> stream_;
@@ -267,9 +296,10 @@ int latencyMode(const char* source) {
         std::printf("no tone reached %s\n", source);
         return 1;
     }
-    std::printf("latency from a byte to its sound in %s, %zu tones (after 100 ms / 400 ms of "
-                "silence):\n  ",
-                source, latencies.size());
+    std::printf(
+        "latency from a byte to its sound in %s, %zu tones (after 100 ms / 400 ms of "
+        "silence):\n  ",
+        source, latencies.size());
     for (double ms : latencies) std::printf(" %.1f", ms);
     std::sort(latencies.begin(), latencies.end());
     std::printf(" ms\n  min %.1f ms, median %.1f ms, max %.1f ms\n", latencies.front(),

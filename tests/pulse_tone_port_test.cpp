@@ -128,8 +128,8 @@ TEST(StreamTonePort, APortThatHearsNothingWritesNothing) {
 // port gives up on the device after a while instead of waiting for it.
 TEST(StreamTonePort, AStuckDeviceDropsBytesAndNeverHoldsUpTheGame) {
     auto gate = std::make_shared<Gate>();
-    auto port = StreamTonePort::start([&](std::string*) { return std::make_unique<StuckSink>(gate); },
-                                      ToneFormat{}, 1s, nullptr);
+    auto port = StreamTonePort::start(
+        [&](std::string*) { return std::make_unique<StuckSink>(gate); }, ToneFormat{}, 1s, nullptr);
     ASSERT_TRUE(port);
     port->send(148);
     gate->awaitSomeone();  // the audio thread is stuck in its first write
@@ -137,7 +137,7 @@ TEST(StreamTonePort, AStuckDeviceDropsBytesAndNeverHoldsUpTheGame) {
     for (long i = 0; i < sends; ++i) port->send(175 + int(i % 17));
     EXPECT_GE(port->dropped(), sends - long(StreamTonePort::kRingSize));
     EXPECT_LE(port->played(), 1);
-    port.reset();     // returns although the device is still stuck
+    port.reset();    // returns although the device is still stuck
     gate->openUp();  // the abandoned audio thread may now finish on its own
 }
 
@@ -187,7 +187,9 @@ TEST(SoundWanted, FollowsTheSettingTheSessionAndTheTerminal) {
     } cases[] = {
         {{}, true, true, ""},
         {{}, false, false, "silent: standard output is not a terminal"},
-        {{{"SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22"}}, true, false,
+        {{{"SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22"}},
+         true,
+         false,
          "silent: a remote session (ssh)"},
         {{{"SSH_TTY", "/dev/pts/3"}}, true, false, "silent: a remote session (ssh)"},
         {{{"SSH_TTY", ""}}, true, true, ""},

@@ -35,9 +35,7 @@ double pitchByZeroCrossings(const std::vector<std::int16_t>& s, long from, long 
 TEST(ToneSynth, PegStepSendsTheRunsOfBothPlayers) {
     // The board's step: 12 bytes 148..159 or 17 bytes 175..191, 60 counts after each, and
     // the step's 200 counts after the last.
-    const struct {
-        int player, first, count;
-    } cases[] = {{1, 148, 12}, {2, 175, 17}};
+    const struct { int player, first, count; } cases[] = {{1, 148, 12}, {2, 175, 17}};
     for (const auto& c : cases) {
         const std::vector<ToneCue> cues = pegStepCues(c.player);
         ASSERT_EQ(int(cues.size()), c.count);

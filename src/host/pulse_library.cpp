@@ -13,7 +13,7 @@ namespace {
 // The few declarations of <pulse/simple.h> that crib uses, laid out as the library has them.
 enum PaSampleFormat { kPaSampleS16LE = 3 };
 enum PaStreamDirection { kPaStreamPlayback = 1, kPaStreamRecord = 2 };
-struct PaSampleSpec {
+struct PaSampleType {
     int format;
     std::uint32_t rate;
     std::uint8_t channels;
@@ -24,7 +24,7 @@ struct PaBufferAttr {
 constexpr std::uint32_t kPaDefault = static_cast<std::uint32_t>(-1);
 
 using SimpleNew = void* (*)(const char* server, const char* name, int dir, const char* dev,
-                            const char* streamName, const PaSampleSpec* ss, const void* map,
+                            const char* streamName, const PaSampleType* type, const void* map,
                             const PaBufferAttr* attr, int* error);
 using SimpleFree = void (*)(void* s);
 using SimpleWrite = int (*)(void* s, const void* data, std::size_t bytes, int* error);
@@ -100,7 +100,7 @@ std::unique_ptr<PulseStream> PulseStream::open(const Options& options, std::stri
         return nullptr;
     }
 
-    const PaSampleSpec spec{kPaSampleS16LE, std::uint32_t(options.sampleRate), 1};
+    const PaSampleType sampleType{kPaSampleS16LE, std::uint32_t(options.sampleRate), 1};
     const auto latencyBytes =
         static_cast<std::uint32_t>(options.latencySeconds * options.sampleRate) * 2;
     const bool playback = options.direction == Direction::Playback;
@@ -116,9 +116,9 @@ std::unique_ptr<PulseStream> PulseStream::open(const Options& options, std::stri
     }
     int error = 0;
     QuietStandardError quiet;
-    void* handle = api.simpleNew(nullptr, "crib", playback ? kPaStreamPlayback : kPaStreamRecord,
-                                 options.device, options.streamName, &spec, nullptr, &attr,
-                                 &error);
+    void* handle =
+        api.simpleNew(nullptr, "crib", playback ? kPaStreamPlayback : kPaStreamRecord,
+                      options.device, options.streamName, &sampleType, nullptr, &attr, &error);
     if (!handle) {
         if (why) {
             *why = "no sound server";

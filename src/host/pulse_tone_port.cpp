@@ -108,7 +108,8 @@ void runAudio(std::shared_ptr<StreamTonePort::Shared> shared, StreamTonePort::Si
     const ToneFormat& format = shared->format;
     const long block = long(StreamTonePort::kBlockSamples);
     const long lead = block + format.sampleRate / 500;
-    const long leadWhenDry = lead + std::lround(StreamTonePort::kLatencySeconds * format.sampleRate);
+    const long leadWhenDry =
+        lead + std::lround(StreamTonePort::kLatencySeconds * format.sampleRate);
     ToneTimeline timeline(format);
     std::array<std::int16_t, StreamTonePort::kBlockSamples> samples{};
     const long idleLimit = std::lround(kIdleSeconds * format.sampleRate);
@@ -159,8 +160,8 @@ std::unique_ptr<StreamTonePort> StreamTonePort::start(SinkOpener open, const Ton
     shared->format = format;
     std::thread thread(runAudio, shared, std::move(open));
     std::unique_lock lock(shared->mutex);
-    const bool answered =
-        shared->changed.wait_for(lock, patience, [&] { return shared->state != Shared::State::Opening; });
+    const bool answered = shared->changed.wait_for(
+        lock, patience, [&] { return shared->state != Shared::State::Opening; });
     if (answered && shared->state == Shared::State::Running) {
         lock.unlock();
         return std::unique_ptr<StreamTonePort>(new StreamTonePort(shared, std::move(thread)));

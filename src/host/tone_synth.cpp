@@ -27,8 +27,7 @@ long ToneFormat::samplesFor(long counts) const {
 
 long ToneFormat::fadeSamples() const {
     // A fade never takes more than a third of a tone, so even a short tone reaches its level.
-    return std::clamp(std::lround(fadeSeconds * sampleRate), 1L,
-                      std::max(1L, toneSamples() / 3));
+    return std::clamp(std::lround(fadeSeconds * sampleRate), 1L, std::max(1L, toneSamples() / 3));
 }
 
 ToneVoice toneVoice(int value) {
@@ -134,7 +133,8 @@ void ToneTimeline::add(int value, double sent, long lead) {
 
 void ToneTimeline::render(std::span<std::int16_t> block) {
     std::size_t done = 0;
-    while (!queue_.empty() && queue_.front().at < rendered_ + static_cast<long long>(block.size())) {
+    while (!queue_.empty() &&
+           queue_.front().at < rendered_ + static_cast<long long>(block.size())) {
         const auto upTo = std::size_t(std::max(0LL, queue_.front().at - rendered_));
         synth_.render(block.subspan(done, upTo - std::min(upTo, done)));
         done = std::max(done, upTo);
