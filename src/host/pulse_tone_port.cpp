@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <string_view>
 
@@ -238,9 +239,13 @@ std::unique_ptr<TonePort> openTonePort(double tickSeconds, std::string* why) {
             if (!stream) return nullptr;
             return std::make_unique<PulseSink>(std::move(stream));
         };
-        if (auto port = StreamTonePort::start(open, format, kOpenPatience, &reason)) {
-            if (why) *why = "sound: PulseAudio";
-            return port;
+        try {
+            if (auto port = StreamTonePort::start(open, format, kOpenPatience, &reason)) {
+                if (why) *why = "sound: PulseAudio";
+                return port;
+            }
+        } catch (const std::exception& e) {  // no thread to be had: no sound either
+            reason = e.what();
         }
         reason = "silent: " + reason;
     }
