@@ -1,6 +1,7 @@
 #include "cards/card.hpp"
 
 #include <string>
+#include <utility>
 
 #include "screen/number_text.hpp"
 
@@ -8,6 +9,19 @@ namespace crib {
 
 CardToken makeToken(int rank, int suit) {
     return CardToken(numberText(rank) + static_cast<char>(64 + suit));
+}
+
+void sortCardsByRank(CardToken* cards, int n) {
+    bool swapped;
+    do {
+        swapped = false;
+        for (int i = 0; i + 1 < n; ++i) {
+            if (cardRank(cards[i]) > cardRank(cards[i + 1])) {
+                std::swap(cards[i], cards[i + 1]);
+                swapped = true;
+            }
+        }
+    } while (swapped);
 }
 
 int cardRank(const CardToken& card) {

@@ -37,6 +37,14 @@ int suitIndex(const CardToken& card);
 constexpr int rankValue(int rank) { return rank > 10 ? 10 : rank; }
 inline int cardValue(const CardToken& card) { return rankValue(cardRank(card)); }
 
+// Sorts slots first to last by rank, ascending, in repeated full passes that exchange a card
+// with the next one when its rank is strictly greater: cards of equal rank keep their order.
+void sortCardsByRank(CardToken* cards, int n);
+template <std::size_t N>
+void sortSlotsByRank(std::array<CardToken, N>& slots, int first, int last) {
+    sortCardsByRank(slots.data() + first, last - first + 1);
+}
+
 // A card as two numbers, for the rules that only count.
 struct Card {
     std::int8_t rank = 0;  // 1 to 13

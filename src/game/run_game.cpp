@@ -32,13 +32,19 @@ void startUp(Game& g) {
     g.boxOwner = 1;
 }
 
-void setUpPlay(Game& g) {
+// A new sequence of the play: the count from 0, the go flags cleared, the played cards'
+// columns back at their start.
+void startSequence(Game& g) {
     g.myPlayColumn = 50;
     g.yourPlayColumn = 25;
     g.sequenceLength = 0;
     g.myGo = 0;
     g.yourGo = 0;
     g.playCount = 0;
+}
+
+void setUpPlay(Game& g) {
+    startSequence(g);
     g.playTurn = g.boxOwner == 1 ? 2 : 1;
     g.cardsLeft[1] = 4;
     g.cardsLeft[2] = 4;
@@ -61,12 +67,7 @@ void resetSequence(Game& g) {
             g.yourScore += 1;
         }
     }
-    g.playCount = 0;
-    g.myPlayColumn = 50;
-    g.yourPlayColumn = 25;
-    g.sequenceLength = 0;
-    g.myGo = 0;
-    g.yourGo = 0;
+    startSequence(g);
     clearRows(g, 9, 19, 25, 52);
 }
 
@@ -127,18 +128,7 @@ void playHand(Game& g) {
 
 }  // namespace
 
-void sortByRank(Game& g, int n) {
-    bool swapped;
-    do {
-        swapped = false;
-        for (int i = 1; i < n; ++i) {
-            if (cardRank(g.yourHand[i]) > cardRank(g.yourHand[i + 1])) {
-                std::swap(g.yourHand[i], g.yourHand[i + 1]);
-                swapped = true;
-            }
-        }
-    } while (swapped);
-}
+void sortByRank(Game& g, int n) { sortSlotsByRank(g.yourHand, 1, n); }
 
 void runGame(Game& g) {
     startUp(g);

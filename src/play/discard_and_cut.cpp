@@ -122,16 +122,7 @@ void discardAndCut(Game& g) {
         g.workCards[j] = g.yourHand[j];
         ++j;
     }
-    bool swapped;
-    do {
-        swapped = false;
-        for (int i = 1; i <= 3; ++i) {
-            if (cardRank(g.workCards[i]) > cardRank(g.workCards[i + 1])) {
-                std::swap(g.workCards[i], g.workCards[i + 1]);
-                swapped = true;
-            }
-        }
-    } while (swapped);
+    sortSlotsByRank(g.workCards, 1, 4);
 
     // The kept cards, fanned.
     clearRows(g, 9, 18, 1, 75);

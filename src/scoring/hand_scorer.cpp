@@ -74,28 +74,13 @@ void announce(Game& g, std::string text) {
     showMessage(g);
 }
 
-// Sorts slots 1..5 by rank, ascending: passes over the adjacent pairs, swapping when the
-// left rank is strictly greater, until a pass swaps nothing. Equal ranks keep their order.
-void sortByRank(Game& g) {
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (int i = 1; i < 5; ++i) {
-            if (cardRank(g.workCards[i]) > cardRank(g.workCards[i + 1])) {
-                std::swap(g.workCards[i], g.workCards[i + 1]);
-                swapped = true;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void scoreHand(Game& g) {
     // The hand and the turn-up as they were given: knobs looks at slots 1..4 before sorting.
     std::array<Card, 5> cards;
     for (int i = 0; i < 5; ++i) cards[i] = toCard(g.workCards[i + 1]);
-    sortByRank(g);
+    sortSlotsByRank(g.workCards, 1, 5);
     const HandCount count = countHand(cards);
     g.handScore = count.total();
     if (g.messageText == "AUTO") return;

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Peg tones on a real sound server: a private PulseAudio server with a null sink, the game's
+# tone port playing peg moves into it (through tone-measure, built beside the game), the
+# sink's monitor recorded with parec, and every tone checked for its pitch. Then the same with
+# the port told to keep quiet, over ssh and without a terminal: nothing may arrive.
+# Skipped (exit 77) where no server can be started.
+#
+#   bash sound.sh path/to/crib
+set -u
+
+crib=${1:?usage: bash sound.sh path/to/crib}
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+command -v pulseaudio >/dev/null || skip "no pulseaudio here (Debian: pulseaudio)"
+command -v parec >/dev/null && command -v pactl >/dev/null ||
+    skip "no parec or pactl here (Debian: pulseaudio-utils)"
+ldconfig -p 2>/dev/null | grep -q 'libpulse-simple\.so\.0' ||
+    skip "no libpulse-simple.so.0 here (Debian: libpulse0)"
+measure=$(cd "$(dirname "$crib")" && pwd)/tone-measure
+[ -x "$measure" ] || fail "$measure is missing: it is built with the game"
+
+work=$(mktemp -d)
+server=
+recorder=
+cleanup() {
+    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server's and its clients' files all live in $work; nothing reaches the user's own.
+mkdir -m 700 "$work/runtime"
+export HOME=$work XDG_RUNTIME_DIR=$work/runtime PULSE_SERVER=unix:$work/native
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS PULSE_SINK PULSE_SOURCE
+# norewinds: a null sink that rewinds holds a new stream back for up to a second or two.
+cat >"$work/server.pa" <<EOF
+load-module module-null-sink sink_name=null rate=48000 norewinds=1
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+set-default-sink null
+EOF
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F "$work/server.pa" \
+    </dev/null >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+done
+if ! pactl info >/dev/null 2>&1; then
+    sed 's/^/    /' "$work/server.log"
+    skip "no PulseAudio server could be started here"
+fi
+
+# Records the null sink's monitor into $1 while the rest of the arguments run.
+record() {
+    local file=$1
+    shift
+    parec -d null.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 \
+        >"$file" 2>>"$work/parec.log" &
+    recorder=$!
+    for _ in $(seq 100); do
+        pactl list short source-outputs 2>/dev/null | grep -q . && break
+        sleep 0.05
+    done
+    "$@"
+    local status=$?
+    sleep 0.3  # the last tone's way through the server
+    kill "$recorder" 2>/dev/null
+    wait "$recorder" 2>/dev/null
+    recorder=
+    return $status
+}
+
+# 1. A computer's move of 12 holes and a user's move of 2, with sound asked for although the
+#    output is no terminal, and the stream seen in the server while it plays.
+playing() {
+    env -u SSH_CONNECTION -u SSH_TTY CRIB_SOUND=on "$measure" play 1:12 2:2 >"$work/play.out" &
+    local player=$!
+    local named=no
+    for _ in $(seq 40); do
+        sleep 0.1
+        if pactl list sink-inputs 2>/dev/null | grep -q 'application.name = "crib"'; then
+            named=yes
+            break
+        fi
+    done
+    wait "$player" || return 1
+    echo "$named" >"$work/named"
+}
+record "$work/moves.raw" playing || fail "tone-measure play failed: $(cat "$work/play.out")"
+cat "$work/play.out"
+grep -q '^port: sound' "$work/play.out" || fail "the port did not open the server's stream"
+[ "$(cat "$work/named")" = yes ] || fail "no stream of the application \"crib\" on the server"
+"$measure" check "$work/moves.raw" 1:12 2:2 || fail "the tones that arrived are not the moves'"
+
+# 2. Where sound would be wrong the port keeps quiet, and nothing reaches the sink.
+quiet() {
+    env -u CRIB_SOUND SSH_CONNECTION="10.0.0.1 50000 10.0.0.2 22" "$measure" play 1:1 \
+        >"$work/quiet.out" &&
+        CRIB_SOUND=off "$measure" play 2:1 >>"$work/quiet.out" &&
+        env -u SSH_CONNECTION -u SSH_TTY -u CRIB_SOUND "$measure" play 1:1 >>"$work/quiet.out"
+}
+record "$work/quiet.raw" quiet || fail "tone-measure play failed: $(cat "$work/quiet.out")"
+cat "$work/quiet.out"
+[ "$(grep -c '^port: silent' "$work/quiet.out")" = 3 ] || fail "a port opened where it should not"
+"$measure" check "$work/quiet.raw" || fail "tones reached the sink from a silent port"
+
+echo "PASS: peg tones reach the sound server at their pitches, and only where they should"
