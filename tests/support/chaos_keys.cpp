@@ -36,6 +36,14 @@ int ChaosKeys::wrongKey() {
 }
 
 int ChaosKeys::next(const ScriptedHost& host) {
+    const VirtualTerminal& screen = host.screen();
+    if (queue_.empty() && screen.at(21, 26).ch == ' ' &&
+        screen.text(21, 3, 23).find("ENTER SCORE <") != std::string::npos &&
+        std::uniform_real_distribution<>(0, 1)(rng_) < mix_.wildClaim) {
+        // A claim far from the truth: up to 99 points for the computer in one go.
+        const int claim = 1 + static_cast<int>(rng_() % 99);
+        pushBytes(std::to_string(claim) + "\r");
+    }
     if (queue_.empty()) {
         const double roll = std::uniform_real_distribution<>(0, 1)(rng_);
         double edge = mix_.randomByte;
