@@ -67,5 +67,18 @@ TEST(Soak, NothingTheKeyboardDoesBreaksTheGame) {
     }
 }
 
+// A failing game is found again from its seed alone.
+TEST(Soak, AGameReplaysFromItsSeed) {
+    for (std::uint32_t seed : {3u, 7u}) {
+        const test::GameOptions options{.seed = seed, .chaos = true, .mix = mixFor(seed)};
+        const auto a = test::playWholeGame(options);
+        const auto b = test::playWholeGame(options);
+        EXPECT_EQ(a.keys, b.keys);
+        EXPECT_EQ(a.bytesWritten, b.bytesWritten);
+        EXPECT_EQ(a.myScore, b.myScore);
+        EXPECT_EQ(a.yourScore, b.yourScore);
+    }
+}
+
 }  // namespace
 }  // namespace crib
