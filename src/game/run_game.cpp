@@ -32,6 +32,8 @@ void startUp(Game& g) {
     g.boxOwner = 1;
 }
 
+}  // namespace
+
 void setUpPlay(Game& g) {
     g.myPlayColumn = 50;
     g.yourPlayColumn = 25;
@@ -124,8 +126,6 @@ void playHand(Game& g) {
     shuffle(g);
     deal(g);
 }
-
-}  // namespace
 
 void sortByRank(Game& g, int n) {
     bool swapped;
