@@ -4,6 +4,10 @@
 // the order shown with the pause after each, and a timeline that also tells which cards
 // each drawing of the card row put on the screen.
 
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,48 +89,110 @@ inline bool wasShown(const ScriptedHost& host, std::string_view text) {
 }
 
 // The messages of the output in order, each "DRAWING TO SCREEN" followed by an entry
-// "CARDS" plus the names of the five cards the row then showed (for example
+// "CARDS" plus the names of the five cards the row showed once drawn (for example
 // "CARDS AH 3C 8D 10S QH").
 inline std::vector<std::string> timeline(const std::string& out) {
     std::vector<std::string> items;
     VirtualTerminal vt;
     std::size_t fed = 0;
-    bool drawing = false;
-    auto snapshot = [&] {
-        std::string row = "CARDS";
-        for (int i = 1; i <= 5; ++i) row += " " + trimRight(vt.text(10, 12 * i - 10, 3));
-        items.push_back(row);
+    auto feedTo = [&](std::size_t to) {
+        if (to <= fed) return;
+        vt.feed(std::string_view(out).substr(fed, to - fed));
+        fed = to;
     };
-    for (std::size_t p = out.find(messagePlace()); p != std::string::npos;
-         p = out.find(messagePlace(), p + 1)) {
-        vt.feed(std::string_view(out).substr(fed, p - fed));
-        fed = p;
-        if (drawing) snapshot();
+    // The last line of the fifth picture: row 17, column 49.
+    const std::string fifthEnd = {'\x1b', 'Y', static_cast<char>(17 + 32), static_cast<char>(49 + 31)};
+    for (std::size_t p = out.find(messagePlace()); p != std::string::npos;) {
         const std::size_t from = p + messagePlace().size();
         const std::size_t end = out.find("\r\n", from);
         items.push_back(trimRight(out.substr(from, end - from)));
-        drawing = items.back() == "DRAWING TO SCREEN";
+        const std::size_t next = out.find(messagePlace(), p + 1);
+        if (items.back() == "DRAWING TO SCREEN") {
+            std::size_t drawn = out.find(fifthEnd, from);
+            if (drawn != std::string::npos) drawn = out.find("\r\n", drawn);
+            drawn = drawn == std::string::npos ? out.size() : drawn + 2;
+            if (next != std::string::npos && next < drawn) drawn = next;
+            feedTo(drawn);
+            std::string row = "CARDS";
+            for (int i = 1; i <= 5; ++i) {
+                row += ' ';
+                row += trimRight(vt.text(10, 12 * i - 10, 3));
+            }
+            items.push_back(row);
+        }
+        p = next;
     }
-    vt.feed(std::string_view(out).substr(fed));
-    if (drawing) snapshot();
     return items;
 }
 
 // The timeline entry for a row of four cards and the turn-up.
-inline std::string cardsEntry(const CardSlots<6>& four, const CardToken& turnUp) {
+template <std::size_t M>
+std::string cardsEntry(const std::array<CardToken, M>& four, const CardToken& turnUp) {
     std::string row = "CARDS";
-    for (int i = 1; i <= 4; ++i) row += " " + cardName(four[i]);
-    return row + " " + cardName(turnUp);
-}
-inline std::string cardsEntry(const CardSlots<4>& four, const CardToken& turnUp) {
-    std::string row = "CARDS";
-    for (int i = 1; i <= 4; ++i) row += " " + cardName(four[i]);
-    return row + " " + cardName(turnUp);
+    for (int i = 1; i <= 4; ++i) {
+        row += ' ';
+        row += cardName(four[i]);
+    }
+    row += ' ';
+    row += cardName(turnUp);
+    return row;
 }
 
 // The screen text of a message line and its cells' reverse flags, columns 3 to 71.
 inline std::string messageLine(const ScriptedHost& host) {
     return trimRight(host.screen().text(21, 3, 69));
+}
+
+// Answers the prompts of a hand the way a plain player would: the first two cards to the
+// box, the first card that fits in the play (the go when none fits), the space bar to every
+// "PRESS SPACE ...". At a claim prompt it types the keys of `claims` one by one; once they
+// are used up it presses RETURN, or ends the input when `thenEnd` is set. `seen` is told
+// every message line at which a key is read.
+struct Answers {
+    std::string claims;
+    bool thenEnd = false;
+    std::function<void(const std::string& line)> seen;
+};
+
+inline void answerPrompts(TestGame& t, Answers answers) {
+    auto pending = std::make_shared<std::deque<int>>();
+    auto claimsUsed = std::make_shared<std::size_t>(0);
+    Game& g = t.g;
+    t.host.onKey = [&g, answers, pending, claimsUsed](ScriptedHost& h) -> int {
+        const std::string line = messageLine(h);
+        if (answers.seen) answers.seen(line);
+        auto has = [&](std::string_view part) { return line.find(part) != std::string::npos; };
+        if (has("ENTER SCORE")) {
+            if (*claimsUsed < answers.claims.size())
+                return static_cast<unsigned char>(answers.claims[(*claimsUsed)++]);
+            return answers.thenEnd ? -1 : '\r';
+        }
+        if (!pending->empty()) {
+            const int key = pending->front();
+            pending->pop_front();
+            return key;
+        }
+        if (has("PRESS SPACE")) return ' ';
+        if (has("ENTER FIRST")) {
+            pending->push_back('\r');
+            return 'A';
+        }
+        if (has("ENTER SECOND")) {
+            pending->push_back('\r');
+            return 'B';
+        }
+        if (has("RETURN - WILL SEND")) return '\r';
+        if (has("WHICH TO PLAY")) {
+            for (int i = 1; i <= g.cardsLeft[2]; ++i) {
+                if (g.playCount + cardValue(g.workCards[i]) <= 31) {
+                    pending->push_back('\r');
+                    return 'A' + i - 1;
+                }
+            }
+            return ' ';
+        }
+        return -1;
+    };
 }
 
 }  // namespace crib::test
