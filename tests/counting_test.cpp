@@ -5,13 +5,14 @@
 // whatever the hand scorer counts; the few that need a real score skip themselves while
 // the scorer counts every hand as nothing.
 
+#include "game/counting.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/counting.hpp"
 #include "game/game.hpp"
 #include "scoring/hand_scorer.hpp"
 #include "screen/board.hpp"
@@ -21,8 +22,8 @@
 namespace crib {
 namespace {
 
-using test::Answers;
 using test::answerPrompts;
+using test::Answers;
 using test::card;
 using test::cardsEntry;
 using test::messageLine;
@@ -98,18 +99,18 @@ struct ClaimCase {
 
 TEST(CheckYourClaim, TheKeysOfAClaim) {
     const ClaimCase cases[] = {
-        {"\r", 0, 1, false},        // RETURN alone claims 0
-        {"0\r", 0, 2, false},       // "0" first is refused
-        {"a\r", 0, 2, false},       // so is any other key
-        {"7\r", 7, 1, false},       // one digit and RETURN, no confirmation
-        {"12\r", 12, 1, true},      // two digits and RETURN
+        {"\r", 0, 1, false},    // RETURN alone claims 0
+        {"0\r", 0, 2, false},   // "0" first is refused
+        {"a\r", 0, 2, false},   // so is any other key
+        {"7\r", 7, 1, false},   // one digit and RETURN, no confirmation
+        {"12\r", 12, 1, true},  // two digits and RETURN
         {"10\r", 10, 1, true},
         {"99\r", 99, 1, true},
-        {"12x\r", 0, 2, true},      // two digits then another key: the claim is dropped
+        {"12x\r", 0, 2, true},  // two digits then another key: the claim is dropped
         {"12 5\r", 5, 2, true},
-        {"1x3\r", 3, 2, false},     // a non-digit second key starts again
+        {"1x3\r", 3, 2, false},  // a non-digit second key starts again
         {"x5\r", 5, 2, false},
-        {"9\x1b" "05\r", 5, 3, false},
+        {"9\03305\r", 5, 3, false},  // Escape after a digit, then "0", then 5
     };
     for (const ClaimCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
@@ -143,8 +144,8 @@ TEST(CheckYourClaim, ThePromptLayout) {
         g.countLabel = label;
         EXPECT_THROW(checkYourClaim(g), InputEnded);
         const auto& screen = t.host.screen();
-        EXPECT_EQ(screen.text(21, 3, 23),
-                  std::string(label) == "HAND" ? "YOUR HAND ENTER SCORE <" : "YOUR BOX  ENTER SCORE <");
+        EXPECT_EQ(screen.text(21, 3, 23), std::string(label) == "HAND" ? "YOUR HAND ENTER SCORE <"
+                                                                       : "YOUR BOX  ENTER SCORE <");
         for (int col = 3; col <= 25; ++col) EXPECT_FALSE(screen.at(21, col).reverse) << col;
         for (int col : {26, 27}) {
             EXPECT_EQ(screen.at(21, col).ch, ' ');
@@ -193,13 +194,11 @@ TEST(SettleClaim, WrongClaimsGiveTheDifferenceToTheComputer) {
         int yours;
     };
     const Case cases[] = {
-        {8, 8, 0, 8},    // correct
-        {0, 0, 0, 0},    // correct, nothing
-        {10, 8, 2, 8},   // too high: the excess to the computer, the true score to the user
-        {29, 0, 29, 0},
-        {6, 8, 2, 6},    // too low: the user keeps the claim, the computer the rest
-        {0, 5, 5, 0},
-        {1, 29, 28, 1},
+        {8, 8, 0, 8},   // correct
+        {0, 0, 0, 0},   // correct, nothing
+        {10, 8, 2, 8},  // too high: the excess to the computer, the true score to the user
+        {29, 0, 29, 0}, {6, 8, 2, 6},  // too low: the user keeps the claim, the computer the rest
+        {0, 5, 5, 0},   {1, 29, 28, 1},
     };
     for (const Case& c : cases) {
         const Settlement s = settleClaim(c.claimed, c.score);
@@ -268,7 +267,10 @@ TEST(CheckYourClaim, TheVerdictOnAHandWorthEight) {
          {"WRONG - CORRECT SCORE IS  8   YOU ENTERED  10", "I SCORE  2", "YOU SCORE  8"},
          2,
          8},
-        {"6\r", {"WRONG - CORRECT SCORE IS  8   YOU ENTERED  6", "I SCORE  2", "YOU SCORE  6"}, 2, 6},
+        {"6\r",
+         {"WRONG - CORRECT SCORE IS  8   YOU ENTERED  6", "I SCORE  2", "YOU SCORE  6"},
+         2,
+         6},
     };
     checkVerdicts(cases, std::size(cases), true);
 }
@@ -329,8 +331,9 @@ TEST(CountYourCards, TheBoxAfterTheHandWithTheTurnUpLeftStanding) {
     std::vector<std::string> order;
     for (const auto& item : timeline(t.host.output()))
         if (item.rfind("CARDS", 0) == 0 || item.rfind("YOUR ", 0) == 0) order.push_back(item);
-    EXPECT_EQ(order, (std::vector<std::string>{cardsEntry(g.yourHand, g.turnUp), claimPrompt("HAND"),
-                                               cardsEntry(g.box, g.turnUp), claimPrompt("BOX ")}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{cardsEntry(g.yourHand, g.turnUp), claimPrompt("HAND"),
+                                        cardsEntry(g.box, g.turnUp), claimPrompt("BOX ")}));
 
     // Between the two counts only the four hand pictures are wiped: 47 blanks a row, the
     // turn-up's columns untouched.
@@ -341,8 +344,8 @@ TEST(CountYourCards, TheBoxAfterTheHandWithTheTurnUpLeftStanding) {
     const std::string between = out.substr(handPrompt, boxPrompt - handPrompt);
     for (int row = 9; row <= 19; ++row) {
         const std::string wipe = "\x1bY" + std::string(1, static_cast<char>(row + 32)) +
-                                 std::string(1, static_cast<char>(1 + 31)) +
-                                 std::string(47, ' ') + "\r\n";
+                                 std::string(1, static_cast<char>(1 + 31)) + std::string(47, ' ') +
+                                 "\r\n";
         EXPECT_NE(between.find(wipe), std::string::npos) << row;
     }
     for (int row = 9; row <= 19; ++row) {
@@ -477,9 +480,10 @@ TEST(PlayHand, TheCountsComeInTheirOrder) {
         const std::string mineEntry = cardsEntry(snap.myHand, snap.turnUp);
         const std::string box = cardsEntry(snap.box, snap.turnUp);
         const std::vector<std::string> expected =
-            owner == 1 ? std::vector<std::string>{yours, claimPrompt("HAND"), mineEntry, box, "MY BOX"}
-                       : std::vector<std::string>{mineEntry, yours, claimPrompt("HAND"), box,
-                                                  claimPrompt("BOX ")};
+            owner == 1
+                ? std::vector<std::string>{yours, claimPrompt("HAND"), mineEntry, box, "MY BOX"}
+                : std::vector<std::string>{mineEntry, yours, claimPrompt("HAND"), box,
+                                           claimPrompt("BOX ")};
         EXPECT_EQ(order, expected);
         EXPECT_EQ(g.boxOwner, owner == 1 ? 2 : 1) << "the box passes";
         // The box holds the user's two discards first, then the computer's.

@@ -1,12 +1,13 @@
 // The computer's turn in the play: the card it chooses by its fixed priorities, the go,
 // and where the card it plays is drawn.
 
+#include "play/my_turn.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/game.hpp"
-#include "play/my_turn.hpp"
 #include "support/play_log.hpp"
 
 namespace crib {

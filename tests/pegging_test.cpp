@@ -1,13 +1,14 @@
 // The play to 31: what each card of a sequence scores, the messages it shows, the state
 // pegCard leaves behind, and the rule for the go.
 
+#include "play/pegging.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/game.hpp"
-#include "play/pegging.hpp"
 #include "support/play_log.hpp"
 
 namespace crib {
@@ -20,8 +21,8 @@ using test::TestGame;
 
 struct SequenceCase {
     const char* name;
-    std::vector<int> ranks;  // played in this order from the start of a sequence
-    std::vector<int> points; // what each card scores for its player
+    std::vector<int> ranks;   // played in this order from the start of a sequence
+    std::vector<int> points;  // what each card scores for its player
     // The messages each card shows, joined by "|"; "" for none.
     std::vector<std::string> messages;
     int finalCount;
@@ -94,12 +95,11 @@ TEST(PegCard, SequencesScoreTheirPointsWithTheirMessages) {
         }
         EXPECT_EQ(g.playCount, c.finalCount);
         // The other player's score never moves.
-        EXPECT_EQ(g.myScore + g.yourScore,
-                  [&] {
-                      int sum = 0;
-                      for (int p : c.points) sum += p;
-                      return sum;
-                  }());
+        EXPECT_EQ(g.myScore + g.yourScore, [&] {
+            int sum = 0;
+            for (int p : c.points) sum += p;
+            return sum;
+        }());
     }
 }
 

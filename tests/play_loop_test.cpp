@@ -14,8 +14,8 @@
 namespace crib {
 namespace {
 
-using test::Answers;
 using test::answerPrompts;
+using test::Answers;
 using test::card;
 using test::messageTexts;
 using test::shownMessages;
@@ -90,7 +90,8 @@ TEST(ResetSequence, OneForThePlayerWhoPlayedLastUnlessTheCountIs31) {
         int mine;
         int yours;
     };
-    for (const Case c : {Case{2, 27, 1, 0}, Case{1, 27, 0, 1}, Case{2, 31, 0, 0}, Case{1, 31, 0, 0}}) {
+    for (const Case c :
+         {Case{2, 27, 1, 0}, Case{1, 27, 0, 1}, Case{2, 31, 0, 0}, Case{1, 31, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.playTurn) + " at " + std::to_string(c.count));
         TestGame t;
         Game& g = t.g;
@@ -141,9 +142,9 @@ TEST(Play, BothGoAt27AfterTheComputersCard) {
     markRows(g, 9, 19);
     EXPECT_THROW(play(g), InputEnded);  // at the user's lead of the new sequence
     const auto texts = messageTexts(t.host);
-    const std::vector<std::string> expected = {
-        "WHICH TO PLAY        (A to B)  < >", "UNABLE TO GO !!", "ONE FOR OUT",
-        "WHICH TO PLAY        (A to B)  < >"};
+    const std::vector<std::string> expected = {"WHICH TO PLAY        (A to B)  < >",
+                                               "UNABLE TO GO !!", "ONE FOR OUT",
+                                               "WHICH TO PLAY        (A to B)  < >"};
     EXPECT_EQ(texts, expected);
     const auto shown = shownMessages(t.host);
     ASSERT_EQ(shown.size(), 4u);
@@ -189,10 +190,10 @@ TEST(Play, ThirtyOneWhileBothHoldCardsStartsANewSequenceLedByTheOther) {
 
 struct LastCardCase {
     const char* name;
-    int player;                // who plays the last card of the play
-    std::vector<int> sequence; // before it
+    int player;                 // who plays the last card of the play
+    std::vector<int> sequence;  // before it
     int rank;
-    int gain;                  // the player's points from it, with the last-card point
+    int gain;  // the player's points from it, with the last-card point
     bool oneForOut;
 };
 

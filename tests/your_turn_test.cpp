@@ -1,6 +1,8 @@
 // The user's turn in the play: the prompt and the letters, the keys it takes and refuses,
 // the go, and how the hand and the played cards are redrawn.
 
+#include "play/your_turn.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "game/game.hpp"
 #include "host/host.hpp"
-#include "play/your_turn.hpp"
 #include "screen/card_pictures.hpp"
 #include "screen/terminal.hpp"
 #include "support/play_log.hpp"
@@ -78,7 +79,8 @@ TEST(YourTurn, ALetterIsEchoedAsTheCapitalWithTheConfirmation) {
         int held;
         char echo;
     };
-    for (const Case c : {Case{"b", 4, 'B'}, Case{"B", 4, 'B'}, Case{"d", 4, 'D'}, Case{"a", 1, 'A'}}) {
+    for (const Case c :
+         {Case{"b", 4, 'B'}, Case{"B", 4, 'B'}, Case{"d", 4, 'D'}, Case{"a", 1, 'A'}}) {
         SCOPED_TRACE(c.keys);
         TestGame t(c.keys);
         Game& g = t.g;
@@ -105,8 +107,8 @@ TEST(YourTurn, KeysThatNameNoCardAreInvalidEntries) {
         int key;
         int held;
     };
-    const Case cases[] = {{'E', 4}, {'e', 4}, {'C', 2}, {'c', 2}, {'B', 1}, {'\r', 4},
-                          {'0', 4}, {'@', 4}, {'`', 4}, {kOtherKey, 4}};
+    const Case cases[] = {{'E', 4},  {'e', 4}, {'C', 2}, {'c', 2}, {'B', 1},
+                          {'\r', 4}, {'0', 4}, {'@', 4}, {'`', 4}, {kOtherKey, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         TestGame t;
@@ -139,8 +141,8 @@ TEST(YourTurn, ALetterThenAnyOtherKeyPlaysNothing) {
         Game& g = t.g;
         setUp(g, {2, 5, 9, 13}, 0);
         EXPECT_THROW(yourTurn(g), InputEnded);
-        EXPECT_EQ(messageTexts(t.host), (std::vector<std::string>{prompt("(A to D)"),
-                                                                  prompt("(A to D)")}));
+        EXPECT_EQ(messageTexts(t.host),
+                  (std::vector<std::string>{prompt("(A to D)"), prompt("(A to D)")}));
         // The second key was not taken as a new choice: nothing echoed over the prompt.
         EXPECT_EQ(t.host.screen().at(21, 35).ch, ' ');
         EXPECT_EQ(g.cardsLeft[2], 4);

@@ -101,7 +101,8 @@ inline std::vector<std::string> timeline(const std::string& out) {
         fed = to;
     };
     // The last line of the fifth picture: row 17, column 49.
-    const std::string fifthEnd = {'\x1b', 'Y', static_cast<char>(17 + 32), static_cast<char>(49 + 31)};
+    const std::string fifthEnd = {'\x1b', 'Y', static_cast<char>(17 + 32),
+                                  static_cast<char>(49 + 31)};
     for (std::size_t p = out.find(messagePlace()); p != std::string::npos;) {
         const std::size_t from = p + messagePlace().size();
         const std::size_t end = out.find("\r\n", from);
