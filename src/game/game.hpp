@@ -52,4 +52,17 @@ struct Game : GameState {
 // Sorts yourHand(1..n) by rank; cards of equal rank keep their order.
 void sortByRank(Game& g, int n);
 
+// The steps of one hand, in the order runGame takes them.
+// The play set up: count 0, go flags cleared, four cards each, the player without the box
+// to lead.
+void setUpPlay(Game& g);
+// After both players have gone: one for the player who played last (none at 31) and a new
+// sequence from 0; playTurn is left as it is.
+void resetSequence(Game& g);
+// The play to 31, from the first turn to the point for the last card.
+void play(Game& g);
+// One hand: the six cards shown, the discards and the cut, the play, the counting, the box
+// passed on and the next deal.
+void playHand(Game& g);
+
 }  // namespace crib

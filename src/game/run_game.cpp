@@ -43,6 +43,8 @@ void startSequence(Game& g) {
     g.playCount = 0;
 }
 
+}  // namespace
+
 void setUpPlay(Game& g) {
     startSequence(g);
     g.playTurn = g.boxOwner == 1 ? 2 : 1;
@@ -125,8 +127,6 @@ void playHand(Game& g) {
     shuffle(g);
     deal(g);
 }
-
-}  // namespace
 
 void sortByRank(Game& g, int n) { sortSlotsByRank(g.yourHand, 1, n); }
 

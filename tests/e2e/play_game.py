@@ -47,9 +47,27 @@ def play_key(rows):
     return "Space"
 
 
+def answer(rows, line):
+    if "RETURN TO ACCEPT" in line or "PRESS RETURN - OTHERS CANCEL" in line \
+            or "RETURN - WILL SEND" in line:
+        return "Enter"
+    if "ENTER FIRST" in line:
+        return "a"
+    if "ENTER SECOND" in line:
+        return "b"
+    if "ENTER SCORE" in line:
+        return "Enter"
+    if "PRESS SPACE" in line or "TOTAL SCORE" in line:
+        return "Space"
+    if "WHICH TO PLAY" in line:
+        return play_key(rows)
+    return None
+
+
 def main():
     deadline = time.time() + 900
-    last, same = None, 0
+    answered, sent_at = None, 0.0
+    log = open(FINAL + ".log", "w")
     while time.time() < deadline:
         rows = screen()
         text = "\n".join(rows)
@@ -58,28 +76,16 @@ def main():
                 f.write(text)
             return 0
         line = at(rows, 21, 3, 69)
-        if line == last:
-            same += 1
-        else:
-            last, same = line, 0
-        # Answer a prompt once, then wait for the screen to move on (or nudge it after a while).
-        if same not in (0, 30):
-            time.sleep(0.05)
-            continue
-        if "RETURN TO ACCEPT" in line or "PRESS RETURN - OTHERS CANCEL" in line \
-                or "RETURN - WILL SEND" in line:
-            send("Enter")
-        elif "ENTER FIRST" in line:
-            send("a")
-        elif "ENTER SECOND" in line:
-            send("b")
-        elif "ENTER SCORE" in line:
-            send("Enter")
-        elif "PRESS SPACE" in line or "TOTAL SCORE" in line:
-            send("Space")
-        elif "WHICH TO PLAY" in line:
-            send(play_key(rows))
-        time.sleep(0.05)
+        # Answer each prompt once; answer again only if the screen has not moved for a while
+        # (a go refused in the play shows the same prompt again).
+        if line != answered or time.time() - sent_at > 1.5:
+            key = answer(rows, line)
+            if key:
+                send(key)
+                log.write(f"{line.rstrip()} <- {key}\n")
+                log.flush()
+                answered, sent_at = line, time.time()
+        time.sleep(0.03)
     with open(FINAL, "w") as f:
         f.write("\n".join(screen()))
     return 1
