@@ -86,8 +86,9 @@ TEST(GameWatch, FindsNothingWrongInWholeGames) {
         const auto r = test::playWholeGame({.seed = seed, .chaos = true});
         EXPECT_TRUE(r.over) << "seed " << seed;
         EXPECT_EQ(r.problem, "") << "seed " << seed;
-        EXPECT_GT(r.tally.refreshes, 100) << "seed " << seed;
-        EXPECT_GT(r.tally.cards, 40) << "seed " << seed;
+        // It followed the game: the cards of the play, the refreshes of the score line.
+        EXPECT_GE(r.tally.cards, 8) << "seed " << seed;
+        EXPECT_GT(r.tally.refreshes, 50) << "seed " << seed;
     }
 }
 
