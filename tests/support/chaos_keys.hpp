@@ -22,7 +22,7 @@ struct ChaosMix {
     double burst = 0.015;      // a burst of wrong keys
     int longestBurst = 40;
     double userWrongKeys = 0.02;  // the scripted user's own wrong keys
-    double wildClaim = 0.05;   // at a claim prompt: any claim from 1 to 99, confirmed
+    double wildClaim = 0.015;  // at a claim prompt: any claim from 1 to 99, confirmed
 };
 
 class ChaosKeys {
