@@ -87,6 +87,7 @@ run_script() {
     shift
     {
         echo "trap : INT QUIT  # Ctrl-C and Ctrl-\\ are for crib; the script goes on to record what crib left"
+        echo "ulimit -c 0"
         echo "cd '$WORK'"
         echo "stty -g > before"
         echo "env $* '$CRIB' 2> stderr"

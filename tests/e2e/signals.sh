@@ -1,10 +1,10 @@
-# Ctrl-C, SIGTERM and SIGHUP during a key read: the terminal settings come back exactly as
-# they were (stty -g before and after, inside the pane), the cursor shows again, and the
-# exit status tells the signal (128 + its number).
+# Ctrl-C, Ctrl-\\, SIGTERM, SIGHUP and the fatal SIGSEGV and SIGABRT during a key read: the
+# terminal settings come back exactly as they were (stty -g before and after, inside the
+# pane), the cursor shows again, and the exit status tells the signal (128 + its number).
 source "$(dirname "$0")/common.bash" "$1"
 need_tmux
 
-for sig in INT TERM HUP QUIT; do
+for sig in INT TERM HUP QUIT SEGV ABRT; do
     rm -f "$WORK"/before "$WORK"/after "$WORK"/status
     start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"
     wait_for "╚══════"
