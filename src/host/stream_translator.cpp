@@ -150,12 +150,14 @@ std::string paintScreen(const VirtualTerminal& vt, const GlyphStyle& style) {
         emphasis = emph;
     };
     for (int row = 0; row < VirtualTerminal::kRows; ++row) {
-        // Plain blanks at the end of a row are already there after the clear.
+        // Plain blanks at either end of a row are already there after the clear.
+        int first = 1;
         int last = VirtualTerminal::kCols;
         while (last >= 1 && vt.at(row, last) == Cell{}) --last;
         if (last == 0) continue;
-        moveTo(out, row + 1, 1);
-        for (int col = 1; col <= last; ++col) {
+        while (vt.at(row, first) == Cell{}) ++first;
+        moveTo(out, row + 1, first);
+        for (int col = first; col <= last; ++col) {
             const Cell& cell = vt.at(row, col);
             setRendition(cell.reverse, cell.emphasis);
             appendGlyph(out, cell.ch, style);

@@ -1,4 +1,4 @@
-# Ctrl-C, Ctrl-\\, SIGTERM, SIGHUP and the fatal SIGSEGV and SIGABRT during a key read: the
+# Ctrl-C, Ctrl-\, SIGTERM, SIGHUP and the fatal SIGSEGV and SIGABRT during a key read: the
 # terminal settings come back exactly as they were (stty -g before and after, inside the
 # pane), the cursor shows again, and the exit status tells the signal (128 + its number).
 source "$(dirname "$0")/common.bash" "$1"
