@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     {
         crib::TerminalHost host;
-        host.write("\x1b" "E\r\n");
+        host.write(
+            "\x1b"
+            "E\r\n");
         cpu0 = cpuSeconds();
         t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < messages; ++i) {

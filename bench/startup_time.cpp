@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
             if (n <= 0) break;
             out.append(buf, static_cast<std::size_t>(n));
             if (out.find(lastCorner) != std::string::npos) {
-                elapsed = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - t0)
-                              .count();
+                elapsed =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
                 break;
             }
         }
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         ms.push_back(elapsed);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("start to first complete screen over %d runs: min %.2f ms, median %.2f ms, max %.2f ms\n",
-                runs, ms.front(), ms[ms.size() / 2], ms.back());
+    std::printf(
+        "start to first complete screen over %d runs: min %.2f ms, median %.2f ms, max %.2f ms\n",
+        runs, ms.front(), ms[ms.size() / 2], ms.back());
     return 0;
 }

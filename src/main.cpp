@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     }
     // Refused before anything is drawn: the layout needs the whole of 80 by 24.
     if (const auto size = crib::terminalSize(1);
-        size && (size->cols < crib::TerminalHost::kMinCols ||
-                 size->rows < crib::TerminalHost::kMinRows)) {
+        size &&
+        (size->cols < crib::TerminalHost::kMinCols || size->rows < crib::TerminalHost::kMinRows)) {
         std::fprintf(stderr, "crib: this terminal is %dx%d; crib needs at least %dx%d\n",
                      size->cols, size->rows, crib::TerminalHost::kMinCols,
                      crib::TerminalHost::kMinRows);

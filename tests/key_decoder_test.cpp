@@ -41,8 +41,14 @@ const Case kComplete[] = {
     {"Linux console F1", "\x1b[[A", {K}},
     {"SGR mouse report", "\x1b[<0;10;5M", {K}},
     {"focus in", "\x1b[I", {K}},
-    {"Alt-a", "\x1b" "a", {K}},
-    {"Alt-A", "\x1b" "A", {K}},
+    {"Alt-a",
+     "\x1b"
+     "a",
+     {K}},
+    {"Alt-A",
+     "\x1b"
+     "A",
+     {K}},
     {"Alt-return", "\x1b\r", {K}},
     {"Alt-arrow as ESC ESC [", "\x1b\x1b[A", {K}},
     {"Alt-e-acute", "\x1b\xc3\xa9", {K}},
@@ -54,8 +60,14 @@ const Case kComplete[] = {
     {"two-byte UTF-8", "\xc3\xa9", {K}},
     {"three-byte UTF-8", "\xe2\x82\xac", {K}},
     {"four-byte UTF-8", "\xf0\x9f\x98\x80", {K}},
-    {"UTF-8 between letters", "A\xe2\x99\xa5" "B", {65, K, 66}},
-    {"broken UTF-8 then a letter", "\xc3" "A", {K, 65}},
+    {"UTF-8 between letters",
+     "A\xe2\x99\xa5"
+     "B",
+     {65, K, 66}},
+    {"broken UTF-8 then a letter",
+     "\xc3"
+     "A",
+     {K, 65}},
     {"stray continuation byte", "\x80", {128}},
     {"byte that starts nothing", "\xff", {255}},
     {"sequence broken by a control", "\x1b[1\rA", {K, 13, 65}},

@@ -34,7 +34,10 @@ const Case kControlStrings[] = {
     {"cursor to row 0, column 1", "\x1bY  ", "\x1b[1;1H"},
     {"cursor to row 21, column 3", "\x1bY\x35\x22", "\x1b[22;3H"},
     {"cursor to row 22, column 78", "\x1bY\x36\x6d", "\x1b[23;78H"},
-    {"clear", "\x1b" "E", "\x1b[H\x1b[2J"},
+    {"clear",
+     "\x1b"
+     "E",
+     "\x1b[H\x1b[2J"},
     {"reverse on", "\x1bp", "\x1b[7m"},
     {"reverse off", "\x1bq", "\x1b[27m"},
     {"emphasis on", "\x1b(", "\x1b[1m"},
@@ -42,8 +45,14 @@ const Case kControlStrings[] = {
     {"set-up hides the cursor", "\x1bx5", "\x1b[?25l"},
     {"line end", "\r\n", "\r\n"},
     {"text", "TURN UP", "TURN UP"},
-    {"unknown sequence shows nothing", "\x1bZ" "A", "A"},
-    {"other controls show nothing", "\x01\x07\x08\x0c" "B", "B"},
+    {"unknown sequence shows nothing",
+     "\x1bZ"
+     "A",
+     "A"},
+    {"other controls show nothing",
+     "\x01\x07\x08\x0c"
+     "B",
+     "B"},
     {"NUL takes a column", std::string("\0", 1), " "},
     {"code without a role", bytes({142, 255}), "??"},
     {"suit mark", "10\x1b(H\x1b)", "10\x1b[1mH\x1b[22m"},
@@ -72,14 +81,12 @@ struct GlyphCase {
 };
 
 const GlyphCase kGlyphs[] = {
-    {128, "\u00b7", "."},    {129, "\u25cf", "*"},    {130, "\u25c6", "#"},
-    {131, "\u2665", "h"},    {132, "\u2663", "c"},    {133, "\u2666", "d"},
-    {134, "\u2660", "s"},    {135, "\u255d", "+"},    {136, "\u2557", "+"},
-    {137, "\u255a", "+"},    {138, "\u2554", "+"},    {139, "\u2550", "-"},
-    {140, "\u2551", "|"},    {141, "\u2588", "#"},    {143, "\u25e5", "\\"},
-    {144, "\u25e2", "/"},    {145, "\u25e3", "\\"},   {146, "\u25b2", "^"},
-    {179, "\u2502", "|"},    {191, "\u2510", "+"},    {192, "\u2514", "+"},
-    {196, "\u2500", "-"},    {217, "\u2518", "+"},    {218, "\u250c", "+"},
+    {128, "\u00b7", "."},  {129, "\u25cf", "*"}, {130, "\u25c6", "#"},  {131, "\u2665", "h"},
+    {132, "\u2663", "c"},  {133, "\u2666", "d"}, {134, "\u2660", "s"},  {135, "\u255d", "+"},
+    {136, "\u2557", "+"},  {137, "\u255a", "+"}, {138, "\u2554", "+"},  {139, "\u2550", "-"},
+    {140, "\u2551", "|"},  {141, "\u2588", "#"}, {143, "\u25e5", "\\"}, {144, "\u25e2", "/"},
+    {145, "\u25e3", "\\"}, {146, "\u25b2", "^"}, {179, "\u2502", "|"},  {191, "\u2510", "+"},
+    {192, "\u2514", "+"},  {196, "\u2500", "-"}, {217, "\u2518", "+"},  {218, "\u250c", "+"},
 };
 
 TEST(StreamTranslator, ShowsEachGraphicCodeInBothTables) {
@@ -141,7 +148,7 @@ struct AnsiCell {
 };
 
 class AnsiScreen {
-public:
+  public:
     void feed(std::string_view s) {
         for (std::size_t i = 0; i < s.size();) {
             const auto ch = static_cast<unsigned char>(s[i]);
@@ -175,7 +182,7 @@ public:
     bool cursorHidden = false;
     bool reverse = false, bold = false, red = false;
 
-private:
+  private:
     void put(std::string glyph) {
         if (row < kRows && col < kCols) cells[row][col] = {glyph, reverse, bold, red};
         ++col;
@@ -186,9 +193,12 @@ private:
         for (char c : params + ";") {
             if (c == ';') {
                 // "?25" is read as -25: the private modes are told apart by their sign.
-                if (cur.empty()) n.push_back(0);
-                else if (cur[0] == '?') n.push_back(-std::atoi(cur.c_str() + 1));
-                else n.push_back(std::atoi(cur.c_str()));
+                if (cur.empty())
+                    n.push_back(0);
+                else if (cur[0] == '?')
+                    n.push_back(-std::atoi(cur.c_str() + 1));
+                else
+                    n.push_back(std::atoi(cur.c_str()));
                 cur.clear();
             } else {
                 cur += c;
@@ -209,17 +219,26 @@ private:
                 break;
             case 'm':
                 for (int v : n) {
-                    if (v == 0) reverse = bold = red = false;
-                    else if (v == 1) bold = true;
-                    else if (v == 22) bold = false;
-                    else if (v == 7) reverse = true;
-                    else if (v == 27) reverse = false;
-                    else if (v == 31) red = true;
-                    else if (v == 39) red = false;
-                    else ADD_FAILURE() << "rendition " << v;
+                    if (v == 0)
+                        reverse = bold = red = false;
+                    else if (v == 1)
+                        bold = true;
+                    else if (v == 22)
+                        bold = false;
+                    else if (v == 7)
+                        reverse = true;
+                    else if (v == 27)
+                        reverse = false;
+                    else if (v == 31)
+                        red = true;
+                    else if (v == 39)
+                        red = false;
+                    else
+                        ADD_FAILURE() << "rendition " << v;
                 }
                 break;
-            default: ADD_FAILURE() << "sequence ending in " << final;
+            default:
+                ADD_FAILURE() << "sequence ending in " << final;
         }
     }
 };
@@ -232,8 +251,9 @@ std::string gameStream() {
     runGame(g);
     const int ranks[] = {11, 12, 13, 1, 10, 5};
     for (int i = 0; i < 6; ++i) drawPicture(g, 1 + i % 4, ranks[i], 12 * i + 1);
-    printAt(g, 0, 1, std::string(emphasisOn) + std::string(reverseOn) + " 12 " +
-                         std::string(reverseOff) + std::string(emphasisOff));
+    printAt(g, 0, 1,
+            std::string(emphasisOn) + std::string(reverseOn) + " 12 " + std::string(reverseOff) +
+                std::string(emphasisOff));
     printAt(g, 8, 49, std::string(reverseOn) + "TURN UP" + std::string(reverseOff));
     return host.output();
 }

@@ -4,12 +4,11 @@
 #include "host/terminal_host.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -29,7 +28,7 @@ bool sameSettings(const termios& a, const termios& b) {
 }
 
 class PtyHost : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("NO_COLOR");
@@ -150,8 +149,12 @@ TEST_F(PtyHost, ScreenGoesOutBeforeTheKeyReadInOneTranslatedPiece) {
 
 TEST_F(PtyHost, CtrlLRepaintsAndIsNoKey) {
     startHost();
-    host_->write("\x1bY\x25\x29" "CARDS");  // row 5, column 10
-    type("\x0c" "k");
+    host_->write(
+        "\x1bY\x25\x29"
+        "CARDS");  // row 5, column 10
+    type(
+        "\x0c"
+        "k");
     EXPECT_EQ(host_->readKey(), 'k');
     ASSERT_TRUE(shows("CARDS"));
     // The paint: cleared, then the row drawn again from the host's copy of the screen.
@@ -160,7 +163,9 @@ TEST_F(PtyHost, CtrlLRepaintsAndIsNoKey) {
 
 TEST_F(PtyHost, TooSmallAWindowShowsANoticeAndDropsKeysUntilItIsLargeAgain) {
     startHost();
-    host_->write("\x1bY\x25\x29" "CARDS");
+    host_->write(
+        "\x1bY\x25\x29"
+        "CARDS");
     type("a");
     EXPECT_EQ(host_->readKey(), 'a');
     ASSERT_TRUE(shows("CARDS"));

@@ -13,7 +13,7 @@
 namespace crib {
 
 class KeyDecoder {
-public:
+  public:
     // How long the bytes of an unfinished escape sequence or UTF-8 character may keep the
     // caller waiting for the rest: a terminal sends a sequence in one piece, a person types
     // Escape and then another key much more slowly.
@@ -35,15 +35,15 @@ public:
     // No more bytes came in time: what was started counts as one key, kOtherKey.
     void expire(std::vector<int>& keys);
 
-private:
+  private:
     enum class State { Ground, Escape, Csi, CsiBracket, Ss3, Utf8, Paste };
 
     void finish(std::vector<int>& keys);
 
     bool utf8_;
     State state_ = State::Ground;
-    int utf8Left_ = 0;       // continuation bytes still due
-    std::string params_;     // parameter bytes of a CSI sequence, to recognise a paste
+    int utf8Left_ = 0;          // continuation bytes still due
+    std::string params_;        // parameter bytes of a CSI sequence, to recognise a paste
     std::size_t pasteEnd_ = 0;  // bytes of the paste's end marker matched so far
 };
 

@@ -40,12 +40,12 @@ constexpr Glyph kGlyphs[] = {
     {144, "\u25e2", "/"},   // the crown: right piece of each outer point
     {145, "\u25e3", "\\"},  // the crown: left piece of each outer point; the tail, right piece
     {146, "\u25b2", "^"},   // the crown: tip of the middle point
-    {179, "\u2502", "|"},  // single line: vertical
-    {191, "\u2510", "+"},  // top right
-    {192, "\u2514", "+"},  // bottom left
-    {196, "\u2500", "-"},  // horizontal
-    {217, "\u2518", "+"},  // bottom right
-    {218, "\u250c", "+"},  // top left
+    {179, "\u2502", "|"},   // single line: vertical
+    {191, "\u2510", "+"},   // top right
+    {192, "\u2514", "+"},   // bottom left
+    {196, "\u2500", "-"},   // horizontal
+    {217, "\u2518", "+"},   // bottom right
+    {218, "\u250c", "+"},   // top left
 };
 
 struct GlyphTable {
@@ -104,14 +104,29 @@ void StreamTranslator::translate(std::string_view bytes, std::string& out) {
             case Esc::Start:
                 esc_ = Esc::None;
                 switch (ch) {
-                    case 'Y': esc_ = Esc::RowByte; break;
-                    case 'E': out += "\x1b[H\x1b[2J"; break;
-                    case 'p': out += "\x1b[7m"; break;
-                    case 'q': out += "\x1b[27m"; break;
-                    case '(': out += "\x1b[1m"; break;
-                    case ')': out += "\x1b[22m"; break;
-                    case 'x': esc_ = Esc::SetupArg; break;
-                    default: break;  // shows nothing, as on the game's own screen
+                    case 'Y':
+                        esc_ = Esc::RowByte;
+                        break;
+                    case 'E':
+                        out += "\x1b[H\x1b[2J";
+                        break;
+                    case 'p':
+                        out += "\x1b[7m";
+                        break;
+                    case 'q':
+                        out += "\x1b[27m";
+                        break;
+                    case '(':
+                        out += "\x1b[1m";
+                        break;
+                    case ')':
+                        out += "\x1b[22m";
+                        break;
+                    case 'x':
+                        esc_ = Esc::SetupArg;
+                        break;
+                    default:
+                        break;  // shows nothing, as on the game's own screen
                 }
                 continue;
             case Esc::RowByte:
@@ -126,7 +141,8 @@ void StreamTranslator::translate(std::string_view bytes, std::string& out) {
                 if (ch == '5') out += "\x1b[?25l";  // the set-up hides the cursor
                 esc_ = Esc::None;
                 continue;
-            case Esc::None: break;
+            case Esc::None:
+                break;
         }
         if (ch == 27) {
             esc_ = Esc::Start;

@@ -23,7 +23,7 @@ std::string_view glyphText(unsigned char code, bool utf8);
 void appendGlyph(std::string& out, unsigned char code, const GlyphStyle& style);
 
 class StreamTranslator {
-public:
+  public:
     explicit StreamTranslator(GlyphStyle style = {}) : style_(style) {}
 
     // Appends the terminal's form of bytes to out. A control string split between two calls
@@ -37,7 +37,7 @@ public:
 
     const GlyphStyle& style() const { return style_; }
 
-private:
+  private:
     GlyphStyle style_;
     enum class Esc { None, Start, RowByte, ColByte, SetupArg } esc_ = Esc::None;
     int rowByte_ = 0;

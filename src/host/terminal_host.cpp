@@ -49,7 +49,7 @@ volatile sig_atomic_t gotTstp = 0;
 volatile sig_atomic_t gotCont = 0;
 
 // Signals that end the process: the terminal is restored, then the signal takes its course.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                   SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL};
 // Signals the host acts on in its key read and its wait; blocked everywhere else.
 constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};

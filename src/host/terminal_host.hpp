@@ -41,7 +41,7 @@ GlyphStyle glyphStyleFromEnvironment();
 void restoreTerminal() noexcept;
 
 class TerminalHost : public Host {
-public:
+  public:
     // A wait of 2250 counts lasts one second.
     static constexpr std::chrono::nanoseconds tick(long counts) {
         return std::chrono::nanoseconds(counts * 4'000'000LL / 9);  // 10^9 / 2250 per count
@@ -69,7 +69,7 @@ public:
     // The end of the session: flush, then restoreTerminal().
     void finish();
 
-private:
+  private:
     bool handleSignals();
     void suspend();
     void resume();
@@ -86,10 +86,10 @@ private:
     StreamTranslator translator_;
     VirtualTerminal screen_;  // what the terminal shows, to repaint it whole
     KeyDecoder decoder_;
-    std::string out_;         // translated bytes not yet written
-    std::deque<int> keys_;    // decoded keys not yet read
+    std::string out_;       // translated bytes not yet written
+    std::deque<int> keys_;  // decoded keys not yet read
     bool inputEnded_ = false;
-    bool tooSmall_ = false;   // the window cannot hold the layout: a notice stands instead
+    bool tooSmall_ = false;  // the window cannot hold the layout: a notice stands instead
 };
 
 }  // namespace crib
