@@ -64,6 +64,21 @@ wait_gone() {
     done
 }
 
+# wait_still [SECONDS]: until the screen has stayed the same for a second (the game waits
+# for a key), then prints it.
+wait_still() {
+    local limit=$((SECONDS + ${1:-30})) last now
+    last=$(pane_text)
+    while :; do
+        sleep 1
+        now=$(pane_text)
+        [ "$now" = "$last" ] && break
+        [ "$SECONDS" -lt "$limit" ] || return 1
+        last=$now
+    done
+    printf '%s\n' "$now"
+}
+
 # wait_file PATH [SECONDS]: until PATH exists and is not empty.
 wait_file() {
     local limit=$((SECONDS + ${2:-10}))

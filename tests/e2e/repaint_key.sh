@@ -5,8 +5,7 @@ need_tmux
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"
 wait_for "╚══════"
-sleep 0.3
-before=$(pane_text)
+before=$(wait_still) || fail "the screen never came to rest"
 
 # Another program scribbles on the terminal.
 printf '\033[2J\033[5;5HSCRIBBLE\033[12;30Hmore\033[?25h' > "$(pane_info '#{pane_tty}')"

@@ -6,8 +6,7 @@ need_tmux
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"
 wait_for "╚══════"
-sleep 0.3
-before=$(pane_text)
+before=$(wait_still) || fail "the screen never came to rest"
 
 # wait_screen TEXT: until the pane shows exactly TEXT.
 wait_screen() {
@@ -21,7 +20,7 @@ wait_screen() {
 tm resize-window -t e2e -x 60 -y 20
 wait_for "crib needs 80x24; this window is 60x20"
 [ "$(pane_text | grep -c .)" = 1 ] || fail "more than the notice on a small window"
-tm send-keys -t e2e x   # dropped: the start-up screen would take it and end
+tm send-keys -t e2e a   # dropped: the start-up would take it and end, a prompt would show it
 sleep 0.3
 
 tm resize-window -t e2e -x 80 -y 24

@@ -8,8 +8,7 @@ start_pane 80x24 "env PS1='prompt\$ ' LC_ALL=C.UTF-8 bash --norc --noprofile -i"
 wait_for 'prompt$'
 tm send-keys -t e2e "cd '$WORK' && stty -g > before && '$CRIB'" Enter
 wait_for "╚══════"
-sleep 0.3
-game=$(pane_text)
+game=$(wait_still) || fail "the screen never came to rest"
 
 tm send-keys -t e2e C-z
 wait_for "Stopped"
