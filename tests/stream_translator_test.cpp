@@ -11,6 +11,7 @@
 
 #include "game/game.hpp"
 #include "host/virtual_terminal.hpp"
+#include "screen/board.hpp"
 #include "screen/card_pictures.hpp"
 #include "screen/terminal.hpp"
 #include "support/scripted_host.hpp"
@@ -246,9 +247,12 @@ class AnsiScreen {
 // The start-up screen, then cards of every suit and the face cards over it, with the
 // renditions of the score line: a stream like the game's.
 std::string gameStream() {
-    test::ScriptedHost host("x");
+    test::ScriptedHost host;
     Game g(host);
-    runGame(g);
+    initDisplay(g);
+    print(g, std::string(clearScreen) + std::string(lineEnd));
+    drawHeadings(g);
+    drawMessageFrame(g);
     const int ranks[] = {11, 12, 13, 1, 10, 5};
     for (int i = 0; i < 6; ++i) drawPicture(g, 1 + i % 4, ranks[i], 12 * i + 1);
     printAt(g, 0, 1,

@@ -399,19 +399,28 @@ int TerminalHost::readKey() {
     }
 }
 
+// The pause sleeps with clock_nanosleep on the time still due, so that a tool that speeds up
+// the clock for a test (faketime) speeds up the pauses too. The signals the host acts on are
+// let in only around the sleep: one that comes during it cuts it short, is acted on, and the
+// rest of the pause is slept. (One that slips in between the last look at the flags and the
+// start of the sleep waits until the pause is over, a second at most.)
 void TerminalHost::wait(long counts) {
     flush();
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + tick(counts);
+    if (counts <= 0) return;
+    timespec due = toTimespec(tick(counts));
     for (;;) {
-        const auto left = deadline - Clock::now();
-        if (handleSignals()) {
-            deadline = Clock::now() + left;  // a stop does not eat the pause
-            continue;
-        }
-        if (left <= Clock::duration::zero()) return;
-        const timespec ts = toTimespec(std::chrono::duration_cast<std::chrono::nanoseconds>(left));
-        if (::ppoll(nullptr, 0, &ts, &waitMask) == 0) return;
+        if (handleSignals()) continue;
+        sigset_t blocked;
+        ::sigprocmask(SIG_SETMASK, &waitMask, &blocked);  // pending signals arrive here
+        int rc = EINTR;
+        timespec left{};
+        if (!gotWinch && !gotTstp && !gotCont)
+            rc = ::clock_nanosleep(CLOCK_MONOTONIC, 0, &due, &left);
+        else
+            left = due;
+        ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+        if (rc != EINTR) return;
+        due = left;
     }
 }
 

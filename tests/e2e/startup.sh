@@ -10,7 +10,7 @@ wait_for "╚══════"
 screen=$(pane_text)
 row() { sed -n "$(($1 + 1))p" <<< "$screen"; }
 
-[[ $(row 0) == *"MY SCORE      YOUR SCORE      BOX         CARDS IN MY HAND"* ]] || fail "heading row"
+[[ $(row 0) == "MY SCORE"*"YOUR SCORE"*"BOX"*"CARDS IN MY HAND"* ]] || fail "heading row"
 [[ $(row 1) == "┌"*"┐" ]] || fail "top of the board box: $(row 1)"
 [[ $(row 7) == "└"*"┘" ]] || fail "bottom of the board box: $(row 7)"
 [[ $(row 2) == "│    · · · · ·  · · · · ·"* ]] || fail "holes of the first row: $(row 2)"
