@@ -100,10 +100,23 @@ void enterRaw() {
     if (::tcsetattr(session.ttyFd, TCSANOW, &raw) == 0) session.raw = 1;
 }
 
+// The one line that tells why the game stopped, for each signal that ends it.
+std::string_view endingLine(int sig) {
+    switch (sig) {
+        case SIGINT: return "crib: interrupted\n";
+        case SIGTERM: return "crib: terminated\n";
+        case SIGHUP: return "crib: the terminal hung up\n";
+        case SIGQUIT: return "crib: quit\n";
+        case SIGPIPE: return "crib: the screen's output was closed\n";
+        default: return "crib: stopped by a fault\n";
+    }
+}
+
 void onEndingSignal(int sig) {
     if (!session.restored) {
         session.restored = 1;
         leaveTerminal();
+        if (session.active) writeAll(2, endingLine(sig));
     }
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
