@@ -1,6 +1,7 @@
 # Ctrl-C, Ctrl-\, SIGTERM, SIGHUP and the fatal SIGSEGV and SIGABRT during a key read: the
 # terminal settings come back exactly as they were (stty -g before and after, inside the
-# pane), the cursor shows again, and the exit status tells the signal (128 + its number).
+# pane), the cursor shows again, one line says why the game stopped, and the exit status
+# tells the signal (128 + its number).
 source "$(dirname "$0")/common.bash" "$1"
 need_tmux
 
@@ -25,6 +26,15 @@ for sig in INT TERM HUP QUIT SEGV ABRT; do
         fail "$sig: terminal settings changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
     [ "$(pane_info '#{cursor_flag}')" = 1 ] || fail "$sig: the cursor is still hidden"
     pane_text | head -1 | grep -q "MY SCORE" || fail "$sig: the board did not stay on the screen"
+    case $sig in
+        INT) line="crib: interrupted" ;;
+        TERM) line="crib: terminated" ;;
+        HUP) line="crib: the terminal hung up" ;;
+        QUIT) line="crib: quit" ;;
+        *) line="crib: stopped by a fault" ;;
+    esac
+    # (the shell may add its own word on the signal after crib's line)
+    [ "$(head -1 "$WORK/stderr")" = "$line" ] || fail "$sig: stderr is \"$(cat "$WORK/stderr")\", not \"$line\""
     tm kill-server
     PANE_STARTED=
 done
