@@ -1,7 +1,7 @@
 # A whole game of the built binary in tmux at 80x24, the clock fixed and the pauses sped up by
 # faketime, played by a script that reads the screen and answers every prompt, to GAME OVER.
 # Checks the final screen, the exit status and that the terminal settings are as before.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 command -v faketime >/dev/null || { echo "SKIP: faketime is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 "$CRIB" --version >/dev/null 2>&1 || { echo "SKIP: this build has no terminal host"; exit 77; }

@@ -1,0 +1,453 @@
+#include "host/terminal_host.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+namespace crib {
+
+namespace {
+
+// What the host does to the terminal, each beside its undo.
+//  - raw mode on the keyboard's terminal: saved settings put back;
+//  - bracketed paste on (so a paste arrives as one key): off again;
+//  - renditions and a hidden cursor from the game's stream: renditions off, cursor shown;
+//  - the game's screen: the cursor parked on row 24, the row below the layout, so that the
+//    final board stays in view above the shell's prompt.
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kTailWithPaste = "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[24;1H";
+constexpr std::string_view kTail = "\x1b[0m\x1b[?25h\x1b[24;1H";
+
+// The state the restore needs, kept where a signal handler can reach it.
+struct Session {
+    int ttyFd = -1;  // the terminal in raw mode, or -1
+    struct termios saved {};
+    int outFd = 1;
+    bool pasteOn = false;
+    volatile sig_atomic_t active = 0;    // a host exists
+    volatile sig_atomic_t raw = 0;       // the settings are changed
+    volatile sig_atomic_t drew = 0;      // the screen was written to
+    volatile sig_atomic_t restored = 0;  // the final restore has run
+};
+Session session;
+
+volatile sig_atomic_t gotWinch = 0;
+volatile sig_atomic_t gotTstp = 0;
+volatile sig_atomic_t gotCont = 0;
+
+// Signals that end the process: the terminal is restored, then the signal takes its course.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+// Signals the host acts on in its key read and its wait; blocked everywhere else.
+constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// Async-signal-safe: write(2) in a loop.
+void writeAll(int fd, const char* p, std::size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(fd, p, len);
+        if (n > 0) {
+            p += n;
+            len -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd pfd = {fd, POLLOUT, 0};
+            ::poll(&pfd, 1, -1);
+        } else {
+            return;  // the screen is gone: nothing more can be shown
+        }
+    }
+}
+
+void writeAll(int fd, std::string_view s) { writeAll(fd, s.data(), s.size()); }
+
+// Async-signal-safe: the terminal as the user had it, for the shell or for good.
+void leaveTerminal() {
+    if (session.drew) {
+        writeAll(session.outFd, session.pasteOn ? kTailWithPaste : kTail);
+        session.drew = 0;
+    }
+    if (session.raw) {
+        ::tcsetattr(session.ttyFd, TCSAFLUSH, &session.saved);
+        session.raw = 0;
+    }
+}
+
+void enterRaw() {
+    if (session.ttyFd < 0) return;
+    struct termios raw = session.saved;
+    // Keys one by one, unechoed and unchanged (RETURN stays 13, Ctrl-S and Ctrl-V are keys);
+    // ISIG stays on so that Ctrl-C, Ctrl-\ and Ctrl-Z still send their signals.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK | BRKINT);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the game writes its own CR LF
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(session.ttyFd, TCSANOW, &raw) == 0) session.raw = 1;
+}
+
+// The one line that tells why the game stopped, for each signal that ends it.
+std::string_view endingLine(int sig) {
+    switch (sig) {
+        case SIGINT: return "crib: interrupted\n";
+        case SIGTERM: return "crib: terminated\n";
+        case SIGHUP: return "crib: the terminal hung up\n";
+        case SIGQUIT: return "crib: quit\n";
+        case SIGPIPE: return "crib: the screen's output was closed\n";
+        default: return "crib: stopped by a fault\n";
+    }
+}
+
+void onEndingSignal(int sig) {
+    if (!session.restored) {
+        session.restored = 1;
+        leaveTerminal();
+        if (session.active) writeAll(2, endingLine(sig));
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+}
+
+void onFlagSignal(int sig) {
+    if (sig == SIGWINCH) gotWinch = 1;
+    if (sig == SIGTSTP) gotTstp = 1;
+    if (sig == SIGCONT) gotCont = 1;
+}
+
+void install(int sig, void (*handler)(int), bool keepIgnored) {
+    struct sigaction old {};
+    ::sigaction(sig, nullptr, &old);
+    if (keepIgnored && old.sa_handler == SIG_IGN) return;  // as the parent wanted
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+void setDefault(int sig) {
+    struct sigaction sa {};
+    ::sigaction(sig, nullptr, &sa);
+    if (sa.sa_handler != onEndingSignal && sa.sa_handler != onFlagSignal) return;
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+sigset_t flagSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kFlagSignals) sigaddset(&set, sig);
+    return set;
+}
+
+// The mask in force outside the key read and the wait, and the one they wait with.
+sigset_t originalMask;
+sigset_t waitMask;
+
+timespec toTimespec(std::chrono::nanoseconds ns) {
+    if (ns.count() < 0) ns = std::chrono::nanoseconds(0);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+    return ts;
+}
+
+std::string sizeNotice(TerminalSize size) {
+    std::string text = "crib needs " + std::to_string(TerminalHost::kMinCols) + "x" +
+                       std::to_string(TerminalHost::kMinRows) + "; this window is " +
+                       std::to_string(size.cols) + "x" + std::to_string(size.rows);
+    if (size.cols >= 1 && static_cast<int>(text.size()) > size.cols) text.resize(size.cols);
+    return "\x1b[0m\x1b[H\x1b[2J" + text;
+}
+
+}  // namespace
+
+std::optional<TerminalSize> terminalSize(int fd) {
+    struct winsize ws {};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+    return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+GlyphStyle glyphStyleFromEnvironment() {
+    GlyphStyle style;
+    std::setlocale(LC_ALL, "");
+    std::string codeset;
+    for (const char* p = nl_langinfo(CODESET); p && *p; ++p)
+        if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    style.utf8 = codeset == "utf8";
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    style.colour = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+    return style;
+}
+
+void restoreTerminal() noexcept {
+    sigset_t all, old;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &old);
+    if (!session.restored && session.active) {
+        session.restored = 1;
+        leaveTerminal();
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
+    : tones_(std::move(tones)),
+      inFd_(inFd),
+      outFd_(outFd),
+      inIsTty_(::isatty(inFd) == 1),
+      outIsTty_(::isatty(outFd) == 1),
+      style_(glyphStyleFromEnvironment()),
+      translator_(style_),
+      decoder_(style_.utf8) {
+    if (session.active) throw std::logic_error("one terminal host at a time");
+    if (!tones_) tones_ = std::make_unique<SilentTonePort>();
+
+    session = Session{};
+    session.outFd = outFd;
+    if (inIsTty_ && ::tcgetattr(inFd, &session.saved) == 0) session.ttyFd = inFd;
+    session.pasteOn = inIsTty_ && outIsTty_;
+    session.active = 1;
+
+    static bool registered = false;
+    if (!registered) {
+        std::atexit([] { restoreTerminal(); });
+        registered = true;
+    }
+
+    sigset_t flags = flagSignals();
+    ::sigprocmask(SIG_BLOCK, &flags, &originalMask);
+    waitMask = originalMask;
+    for (int sig : kFlagSignals) sigdelset(&waitMask, sig);
+    gotWinch = 0;
+    gotTstp = 0;
+    gotCont = 0;
+    for (int sig : kEndingSignals) install(sig, onEndingSignal, true);
+    install(SIGWINCH, onFlagSignal, false);
+    install(SIGCONT, onFlagSignal, false);
+    install(SIGTSTP, onFlagSignal, true);
+
+    enterRaw();
+    if (session.pasteOn) out_ = kPasteOn;
+}
+
+TerminalHost::~TerminalHost() {
+    finish();
+    for (int sig : kEndingSignals) setDefault(sig);
+    for (int sig : kFlagSignals) setDefault(sig);
+    ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+    session.active = 0;
+}
+
+void TerminalHost::setTonePort(std::unique_ptr<TonePort> tones) {
+    tones_ = tones ? std::move(tones) : std::make_unique<SilentTonePort>();
+}
+
+void TerminalHost::write(std::string_view bytes) {
+    screen_.feed(bytes);
+    translator_.translate(bytes, out_);
+}
+
+void TerminalHost::flush() {
+    if (out_.empty()) return;
+    if (!tooSmall_ && !session.restored) {
+        session.drew = 1;
+        writeAll(outFd_, out_);
+    }
+    out_.clear();
+}
+
+void TerminalHost::finish() {
+    flush();
+    restoreTerminal();
+}
+
+bool TerminalHost::windowTooSmall(TerminalSize& size) const {
+    if (!outIsTty_) return false;
+    const auto s = terminalSize(outFd_);
+    if (!s) return false;
+    size = *s;
+    return size.cols < kMinCols || size.rows < kMinRows;
+}
+
+void TerminalHost::repaint() {
+    flush();
+    if (session.restored) return;
+    TerminalSize size;
+    std::string paint = session.pasteOn ? std::string(kPasteOn) : std::string();
+    tooSmall_ = windowTooSmall(size);
+    paint += tooSmall_ ? sizeNotice(size) : paintScreen(screen_, style_);
+    session.drew = 1;
+    writeAll(outFd_, paint);
+}
+
+void TerminalHost::suspend() {
+    // Ctrl-Z: the terminal goes back to the shell as it was, and the game stops.
+    leaveTerminal();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, nullptr);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stopped here until the shell continues the game
+    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    install(SIGTSTP, onFlagSignal, false);
+    // The continue that woke the game is handled here, not once more by the next wait.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const timespec now{0, 0};
+    ::sigtimedwait(&cont, nullptr, &now);
+    gotCont = 0;
+    resume();
+}
+
+void TerminalHost::resume() {
+    if (session.restored) return;
+    enterRaw();
+    repaint();
+}
+
+// Acts on the signals that arrived since the last look. True when there were any.
+bool TerminalHost::handleSignals() {
+    bool any = false;
+    if (gotTstp) {
+        gotTstp = 0;
+        suspend();
+        any = true;
+    }
+    if (gotCont) {
+        gotCont = 0;  // continued after a stop that was not Ctrl-Z's
+        resume();
+        any = true;
+    }
+    if (gotWinch) {
+        gotWinch = 0;
+        repaint();
+        any = true;
+    }
+    return any;
+}
+
+// Blocks until a key's bytes arrive, a signal needs acting on, or the time for the rest of
+// an unfinished sequence runs out.
+void TerminalHost::awaitInput() {
+    struct pollfd pfd = {inFd_, POLLIN, 0};
+    timespec limit{};
+    const timespec* timeout = nullptr;
+    if (decoder_.pending()) {
+        limit = toTimespec(std::chrono::milliseconds(decoder_.timeoutMs()));
+        timeout = &limit;
+    }
+    const int ready = ::ppoll(&pfd, 1, timeout, &waitMask);
+    std::vector<int> keys;
+    if (ready < 0) {
+        if (errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+        return;
+    }
+    if (ready == 0) {
+        decoder_.expire(keys);
+    } else if (pfd.revents & POLLNVAL) {
+        inputEnded_ = true;  // standard input is closed
+    } else {
+        char buf[256];
+        // From a terminal whatever has arrived; from a file or a pipe one byte at a time, so
+        // that nothing past the last key the game reads is taken from it.
+        const ssize_t n = ::read(inFd_, buf, inIsTty_ ? sizeof buf : 1);
+        if (n > 0) {
+            decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys);
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else {
+            decoder_.expire(keys);  // end of input, or a read error
+            inputEnded_ = true;
+        }
+    }
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+int TerminalHost::readKey() {
+    for (;;) {
+        while (!keys_.empty()) {
+            const int key = keys_.front();
+            keys_.pop_front();
+            if (key == 12) {  // Ctrl-L: the screen drawn again, not a key for the game
+                repaint();
+                continue;
+            }
+            if (tooSmall_) continue;  // keys typed blind while the notice stands
+            return key;
+        }
+        if (inputEnded_) throw InputEnded();
+        flush();
+        if (handleSignals()) continue;
+        awaitInput();
+    }
+}
+
+// The pause sleeps with clock_nanosleep on the time still due, so that a tool that speeds up
+// the clock for a test (faketime) speeds up the pauses too. The signals the host acts on are
+// let in only around the sleep: one that comes during it cuts it short, is acted on, and the
+// rest of the pause is slept. (One that slips in between the last look at the flags and the
+// start of the sleep waits until the pause is over, a second at most.)
+void TerminalHost::wait(long counts) {
+    flush();
+    if (counts <= 0) return;
+    timespec due = toTimespec(tick(counts));
+    for (;;) {
+        if (handleSignals()) continue;
+        sigset_t blocked;
+        ::sigprocmask(SIG_SETMASK, &waitMask, &blocked);  // pending signals arrive here
+        int rc = EINTR;
+        timespec left{};
+        if (!gotWinch && !gotTstp && !gotCont)
+            rc = ::clock_nanosleep(CLOCK_MONOTONIC, 0, &due, &left);
+        else
+            left = due;
+        ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+        if (rc != EINTR) return;
+        due = left;
+    }
+}
+
+std::string TerminalHost::timeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+void TerminalHost::sendPort(int port, int value) {
+    if (port == 80) tones_->send(value);
+}
+
+}  // namespace crib

@@ -1,0 +1,95 @@
+#pragma once
+// The host on a real terminal: raw keys from standard input, the game's stream translated for
+// a modern terminal on standard output, waits slept on the clock, tones to a tone port.
+//
+// It changes the terminal (raw mode, bracketed paste, hidden cursor) and undoes all of it in
+// restoreTerminal(), which runs on every way out: from main, at exit, and from the handlers
+// of the signals that end the process. Ctrl-Z gives the terminal back while the game is
+// stopped; a resize, a continue and Ctrl-L repaint the screen from the host's own copy of it.
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/host.hpp"
+#include "host/key_decoder.hpp"
+#include "host/stream_translator.hpp"
+#include "host/tone_port.hpp"
+#include "host/virtual_terminal.hpp"
+
+namespace crib {
+
+struct TerminalSize {
+    int cols = 0;
+    int rows = 0;
+};
+
+// The size of the terminal on fd; nothing when fd is no terminal or does not know its size.
+std::optional<TerminalSize> terminalSize(int fd);
+
+// The glyphs and colours the environment asks for: UTF-8 when the locale's character set is
+// UTF-8 (this sets the locale from the environment), red suits unless NO_COLOR is set or the
+// terminal is "dumb".
+GlyphStyle glyphStyleFromEnvironment();
+
+// Puts the terminal back as it was before the host changed it: settings, renditions off,
+// cursor shown and parked below the game's layout. Safe to call any number of times, from
+// anywhere (at exit, from a signal handler); only the first call does anything.
+void restoreTerminal() noexcept;
+
+class TerminalHost : public Host {
+  public:
+    // A wait of 2250 counts lasts one second.
+    static constexpr std::chrono::nanoseconds tick(long counts) {
+        return std::chrono::nanoseconds(counts * 4'000'000LL / 9);  // 10^9 / 2250 per count
+    }
+    // The smallest window the game's layout fits.
+    static constexpr int kMinCols = 80;
+    static constexpr int kMinRows = 24;
+
+    // One terminal host per process. Keys come from inFd, the screen goes to outFd.
+    explicit TerminalHost(std::unique_ptr<TonePort> tones = nullptr, int inFd = 0, int outFd = 1);
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    void write(std::string_view bytes) override;
+    int readKey() override;
+    void wait(long counts) override;
+    std::string timeOfDay() override;
+    void sendPort(int port, int value) override;
+
+    // Where the tone bytes of port 80 go (nullptr: nowhere).
+    void setTonePort(std::unique_ptr<TonePort> tones);
+    // Sends what the game has written and not yet sent.
+    void flush();
+    // The end of the session: flush, then restoreTerminal().
+    void finish();
+
+  private:
+    bool handleSignals();
+    void suspend();
+    void resume();
+    void repaint();
+    void awaitInput();
+    bool windowTooSmall(TerminalSize& size) const;
+
+    std::unique_ptr<TonePort> tones_;
+    int inFd_;
+    int outFd_;
+    bool inIsTty_;
+    bool outIsTty_;
+    GlyphStyle style_;
+    StreamTranslator translator_;
+    VirtualTerminal screen_;  // what the terminal shows, to repaint it whole
+    KeyDecoder decoder_;
+    std::string out_;       // translated bytes not yet written
+    std::deque<int> keys_;  // decoded keys not yet read
+    bool inputEnded_ = false;
+    bool tooSmall_ = false;  // the window cannot hold the layout: a notice stands instead
+};
+
+}  // namespace crib

@@ -1,0 +1,73 @@
+# Hearts and diamonds in red, clubs and spades and everything else in the default colour;
+# NO_COLOR (and TERM=dumb) turn the red off. The suits show once the game has dealt cards:
+# when no card is on the screen within the time limit, only the absence of any other colour
+# is checked here (the translation's unit test covers the red suits themselves).
+source "$(dirname "$0")/common.bash" "$1"
+need_tmux
+
+# Reads a colour capture and prints: red-ok black-ok wrong, counting suit symbols.
+judge() {
+    awk '
+    BEGIN { red = 0; redok = 0; blackok = 0; wrong = 0 }
+    {
+        n = split($0, part, "\033\\[")
+        for (i = 1; i <= n; i++) {
+            text = part[i]
+            if (i > 1) {
+                match(text, /^[0-9;?]*[A-Za-z]/)
+                seq = substr(text, 1, RLENGTH)
+                text = substr(text, RLENGTH + 1)
+                if (seq ~ /m$/) {
+                    k = split(substr(seq, 1, length(seq) - 1), p, ";")
+                    if (k == 0) red = 0
+                    for (j = 1; j <= k; j++) {
+                        v = p[j] + 0
+                        if (v == 0 || v == 39) red = 0
+                        else if (v == 31) red = 1
+                        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) red = 0
+                        else if (v == 38) { red = 0; j += (p[j + 1] == 5) ? 2 : 4 }
+                        else if (v == 48) j += (p[j + 1] == 5) ? 2 : 4
+                    }
+                }
+            }
+            rest = text
+            while (rest != "") {
+                if (substr(rest, 1, 3) == "♥" || substr(rest, 1, 3) == "♦") {
+                    if (red) redok++; else wrong++
+                    rest = substr(rest, 4)
+                } else if (substr(rest, 1, 3) == "♣" || substr(rest, 1, 3) == "♠") {
+                    if (red) wrong++; else blackok++
+                    rest = substr(rest, 4)
+                } else {
+                    if (red && substr(rest, 1, 1) != " ") wrong++
+                    rest = substr(rest, 2)
+                }
+            }
+        }
+    }
+    END { print redok, blackok, wrong }'
+}
+
+tm -f /dev/null new-session -d -s colour -x 80 -y 24 "env LC_ALL=C.UTF-8 '$CRIB'; sleep 600"
+tm new-session -d -s plain -x 80 -y 24 "env LC_ALL=C.UTF-8 NO_COLOR=1 '$CRIB'; sleep 600"
+tm new-session -d -s dumb -x 80 -y 24 "env LC_ALL=C.UTF-8 TERM=dumb '$CRIB'; sleep 600"
+
+limit=$((SECONDS + 10))
+until tm capture-pane -p -t colour | grep -q '[♥♣♦♠]'; do
+    [ "$SECONDS" -lt "$limit" ] || break
+    sleep 0.2
+done
+sleep 0.5
+
+read -r redok blackok wrong <<< "$(tm capture-pane -p -e -t colour | judge)"
+[ "$wrong" = 0 ] || fail "$wrong cells in the wrong colour: $(tm capture-pane -p -e -t colour | cat -v)"
+if [ $((redok + blackok)) = 0 ]; then
+    echo "note: no card on the screen yet; checked that nothing else is coloured"
+else
+    echo "suit symbols: $redok red, $blackok black"
+fi
+for session in plain dumb; do
+    tm capture-pane -p -t "$session" | grep -q "MY SCORE" || fail "$session: no game screen"
+    tm capture-pane -p -e -t "$session" | grep -q $'\e\\[[0-9;]*31[;m]' && fail "$session: red on the screen"
+done
+echo "ok"
