@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         if (i + 1 == first) peakFirst = peakKiB();
     }
     const long peakLast = peakKiB();
-    std::printf("{\"games\":%ld,\"over\":%ld,\"problems\":%ld,\"peak_kib_after_%ld\":%ld,"
-                "\"peak_kib_after_%ld\":%ld,\"growth_kib\":%ld}\n",
-                games, over, problems, first, peakFirst, games, peakLast, peakLast - peakFirst);
+    std::printf(
+        "{\"games\":%ld,\"over\":%ld,\"problems\":%ld,\"peak_kib_after_%ld\":%ld,"
+        "\"peak_kib_after_%ld\":%ld,\"growth_kib\":%ld}\n",
+        games, over, problems, first, peakFirst, games, peakLast, peakLast - peakFirst);
     return problems == 0 && peakLast - peakFirst < 1024 ? 0 : 1;
 }

@@ -32,15 +32,15 @@ namespace crib::test {
 
 // 62 keys: every key that some prompt accepts, and some that none does.
 inline constexpr std::array<int, 62> kFuzzKeys = {
-    '\r', ' ', 'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f', '0', '1',
-    '2',  '3', '4', '5', '6', '7', '8', '9', 'G', 'Z', 'z', '\n', '\t', 27, 0, 127,
-    128,  200, 255, 8, '[', '~', 'O', '@', '`', '/', ':', 'g', 'H', 'q', 'Q', 'Y',
-    '\r', '\r', ' ', ' ', 'A', 'B', '1', '2', 3, 4, 26, 31, kOtherKey, 1,
+    '\r', ' ',  'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd',  'e',       'f', '0', '1',
+    '2',  '3',  '4', '5', '6', '7', '8', '9', 'G', 'Z', 'z', '\n', '\t',      27,  0,   127,
+    128,  200,  255, 8,   '[', '~', 'O', '@', '`', '/', ':', 'g',  'H',       'q', 'Q', 'Y',
+    '\r', '\r', ' ', ' ', 'A', 'B', '1', '2', 3,   4,   26,  31,   kOtherKey, 1,
 };
 
 // The keys of the keyboard form, piece by piece.
 class KeyboardPieces {
-public:
+  public:
     KeyboardPieces(const std::uint8_t* data, std::size_t size, bool utf8)
         : data_(data), size_(size), decoder_(utf8) {}
 
@@ -56,7 +56,8 @@ public:
             }
             const std::uint8_t n = data_[pos_++];
             const std::size_t length = std::min<std::size_t>(n & 0x7f, size_ - pos_);
-            decoder_.feed(std::string_view(reinterpret_cast<const char*>(data_ + pos_), length), keys_);
+            decoder_.feed(std::string_view(reinterpret_cast<const char*>(data_ + pos_), length),
+                          keys_);
             pos_ += length;
             if (n & 0x80) decoder_.expire(keys_);
         }
@@ -64,7 +65,7 @@ public:
     }
     std::size_t used() const { return pos_; }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

@@ -1,6 +1,7 @@
 // Makes the seed corpus of the fuzz target in a directory: whole games of good keys, with
 // escape sequences and UTF-8 characters where the game ignores them, as keys and as the
-// bytes of a keyboard, and games of the scripted user with wrong keys mixed in. Each seed is checked to run to "GAME OVER ".
+// bytes of a keyboard, and games of the scripted user with wrong keys mixed in. Each seed is
+// checked to run to "GAME OVER ".
 //   build-fuzz/fuzz-seeds fuzz/corpus
 #include <cstdio>
 #include <iterator>
@@ -17,8 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A game of the scripted user in the plain form, its keys recorded as they are read; with
 // raw bytes of escape sequences sent just before the space bar where one is wanted.
 Bytes recordPlain(std::uint8_t clock, bool escapes) {
-    static const char* const kJunk[] = {"\x1b[A", "\x1bOP", "\xc3\xa9", "\x1b[200~1\r\x1b[201~",
-                                        "\x1b", "\xe2\x82\xac"};
+    static const char* const kJunk[] = {
+        "\x1b[A", "\x1bOP", "\xc3\xa9", "\x1b[200~1\r\x1b[201~", "\x1b", "\xe2\x82\xac"};
     Bytes keys = {clock, 0};
     crib::test::WatchedGame wg;
     crib::test::ScriptedUser user(wg.game, clock);
@@ -37,7 +38,8 @@ Bytes recordPlain(std::uint8_t clock, bool escapes) {
         return key;
     };
     const auto r = wg.play(clock % 60, next);
-    if (!r.over || !r.problem.empty()) std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
+    if (!r.over || !r.problem.empty())
+        std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
     return keys;
 }
 
@@ -46,8 +48,9 @@ Bytes recordPlain(std::uint8_t clock, bool escapes) {
 // where one is wanted; now and then an Escape with no pause after it, which takes the
 // user's next key with it as one key (Alt with that key).
 Bytes recordKeyboard(std::uint8_t clock, bool utf8) {
-    static const std::string_view kJunk[] = {"\x1b[A", "\x1bOP", "\xc3\xa9", "\x1b[200~1\r \x1b[201~",
-                                             "\x1b", "\xe2\x82\xac", "\x1b[15~", "\xf0\x9f\x83\x8f"};
+    static const std::string_view kJunk[] = {
+        "\x1b[A", "\x1bOP",       "\xc3\xa9", "\x1b[200~1\r \x1b[201~",
+        "\x1b",   "\xe2\x82\xac", "\x1b[15~", "\xf0\x9f\x83\x8f"};
     Bytes in = {clock, static_cast<std::uint8_t>(utf8 ? 2 : 6)};
     crib::test::WatchedGame wg;
     crib::test::ScriptedUser user(wg.game, clock);
@@ -72,7 +75,8 @@ Bytes recordKeyboard(std::uint8_t clock, bool utf8) {
         return keys[read++];
     };
     const auto r = wg.play(clock % 60, next);
-    if (!r.over || !r.problem.empty()) std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
+    if (!r.over || !r.problem.empty())
+        std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
     return in;
 }
 
@@ -86,7 +90,8 @@ Bytes assisted(std::uint8_t clock, double wrong, std::uint32_t seed) {
     }
     std::size_t used = 0;
     const auto r = crib::test::playKeyStream(in.data(), in.size(), &used);
-    if (!r.over || !r.problem.empty()) std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
+    if (!r.over || !r.problem.empty())
+        std::fprintf(stderr, "seed game did not end: %s\n", r.problem.c_str());
     in.resize(used);
     return in;
 }

@@ -54,8 +54,9 @@ TEST(Soak, NothingTheKeyboardDoesBreaksTheGame) {
         keys += r.keys;
         tally.add(r.tally);
     }
-    std::printf("soak: %ld games from seed %u, %ld over, %ld at the end of their keys, %.0f keys a game\n",
-                games, first, over, games - over, static_cast<double>(keys) / games);
+    std::printf(
+        "soak: %ld games from seed %u, %ld over, %ld at the end of their keys, %.0f keys a game\n",
+        games, first, over, games - over, static_cast<double>(keys) / games);
     for (int k = 0; k < test::WatchTally::kKinds; ++k)
         std::printf("  %-18s %8ld times %9ld points\n", test::WatchTally::name(k), tally.times[k],
                     tally.points[k]);

@@ -11,12 +11,13 @@ namespace {
 // forms, with modifiers, the Linux console's function keys, Alt with a key, UTF-8 characters
 // of two to four bytes, bracketed pastes (whose keys must not be taken as answers), NUL, a
 // lone Escape, C1 and bytes that start nothing.
+// clang-format off
 constexpr std::string_view kSequences[] = {
     "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1bOA", "\x1bOP", "\x1bO1;5P", "\x1b[1;5C",
     "\x1b[15~", "\x1b[3~", "\x1b[[A", "\x1b[200~12\r \x1b[201~", "\x1b[200~A\rB\r\r\x1b[201~",
-    "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x83\x8f", std::string_view("\0", 1), "\x1b",
-    "\x1b" "a", "\x1b\x1b[A", "\x1b\xc3\xa9", "\x9b", "\xff\xfe", "\xc3", "\xe2\x82",
-};
+    "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x83\x8f", std::string_view("\0", 1), "\x1b", "\033a",
+    "\x1b\x1b[A", "\x1b\xc3\xa9", "\x9b", "\xff\xfe", "\xc3", "\xe2\x82"};
+// clang-format on
 
 }  // namespace
 
@@ -46,17 +47,22 @@ void ChaosKeys::typeBytes(std::string_view bytes, bool afterPause) {
 
 int ChaosKeys::wrongKey() {
     switch (rng_() % 4) {
-        case 0: return static_cast<int>(rng_() % 256);
-        case 1: return kOtherKey;
-        case 2: return 'G' + static_cast<int>(rng_() % 20);  // letters past any card
-        default: return "0123456789 \r\n\t\x1b"[rng_() % 15];
+        case 0:
+            return static_cast<int>(rng_() % 256);
+        case 1:
+            return kOtherKey;
+        case 2:
+            return 'G' + static_cast<int>(rng_() % 20);  // letters past any card
+        default:
+            return "0123456789 \r\n\t\x1b"[rng_() % 15];
     }
 }
 
 int ChaosKeys::next(const ScriptedHost& host) {
     const VirtualTerminal& screen = host.screen();
     if (queue_.empty() && screen.at(21, 26).ch == ' ' &&
-        screen.text(21, 3, 23).find("ENTER SCORE <") != std::string::npos && chance(mix_.wildClaim)) {
+        screen.text(21, 3, 23).find("ENTER SCORE <") != std::string::npos &&
+        chance(mix_.wildClaim)) {
         // A claim far from the truth: up to 99 points for the computer in one go.
         typeBytes(std::to_string(1 + rng_() % 99) + "\r", true);
     }
@@ -70,7 +76,8 @@ int ChaosKeys::next(const ScriptedHost& host) {
         } else if (roll < (edge += mix_.rawSequence)) {
             typeBytes(kSequences[rng_() % std::size(kSequences)], chance(mix_.pause));
         } else if (roll < (edge += mix_.burst)) {
-            const int n = 2 + static_cast<int>(rng_() % static_cast<unsigned>(mix_.longestBurst - 1));
+            const int n =
+                2 + static_cast<int>(rng_() % static_cast<unsigned>(mix_.longestBurst - 1));
             const bool pause = chance(mix_.pause);
             for (int i = 0; i < n; ++i) type(wrongKey(), pause && i == 0);
         } else {

@@ -20,26 +20,26 @@
 namespace crib::test {
 
 struct ChaosMix {
-    double randomByte = 0.04;  // one byte 0 to 255
-    double otherKey = 0.02;    // one key that no prompt accepts, as the host delivers it
-    double rawSequence = 0.02; // the bytes of an escape sequence, a UTF-8 character, a paste
-    double burst = 0.015;      // a burst of wrong keys
+    double randomByte = 0.04;   // one byte 0 to 255
+    double otherKey = 0.02;     // one key that no prompt accepts, as the host delivers it
+    double rawSequence = 0.02;  // the bytes of an escape sequence, a UTF-8 character, a paste
+    double burst = 0.015;       // a burst of wrong keys
     int longestBurst = 40;
     double userWrongKeys = 0.02;  // the scripted user's own wrong keys
-    double wildClaim = 0.015;  // at a claim prompt: any claim from 1 to 99, confirmed
-    bool decoder = true;       // the bytes go through the key decoder; else each byte is a key
-    bool utf8 = true;          // the keyboard sends UTF-8
-    double pause = 0.9;        // how often a pause comes before a key, ending an open sequence
+    double wildClaim = 0.015;     // at a claim prompt: any claim from 1 to 99, confirmed
+    bool decoder = true;          // the bytes go through the key decoder; else each byte is a key
+    bool utf8 = true;             // the keyboard sends UTF-8
+    double pause = 0.9;           // how often a pause comes before a key, ending an open sequence
 };
 
 class ChaosKeys {
-public:
+  public:
     ChaosKeys(Game& g, std::uint32_t seed, const ChaosMix& mix = {});
 
     // The next key; negative when the prompt on the screen is one the user does not know.
     int next(const ScriptedHost& host);
 
-private:
+  private:
     // A key or byte as the keyboard sends it, after a pause or straight after the last.
     void type(int key, bool afterPause);
     void typeBytes(std::string_view bytes, bool afterPause);

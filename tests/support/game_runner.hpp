@@ -23,15 +23,15 @@ struct GameOptions {
 };
 
 struct GameResult {
-    bool over = false;          // the game ended with "GAME OVER "
-    bool keysRanOut = false;    // the game used up its keys before it ended
+    bool over = false;        // the game ended with "GAME OVER "
+    bool keysRanOut = false;  // the game used up its keys before it ended
     int winner = 0;
     int myScore = 0;
     int yourScore = 0;
-    std::string problem;        // empty when nothing was wrong
+    std::string problem;  // empty when nothing was wrong
     long keys = 0;
-    long waitCounts = 0;        // every count waited
-    long boardCounts = 0;       // of which in the board's peg steps and tones
+    long waitCounts = 0;   // every count waited
+    long boardCounts = 0;  // of which in the board's peg steps and tones
     long bytesWritten = 0;
     WatchTally tally;
 };
@@ -39,7 +39,7 @@ struct GameResult {
 // One game on a watched scripted host. The clock starts at the given second and moves on a
 // second with every key, so each shuffle gets its own seed and a game replays exactly.
 class WatchedGame {
-public:
+  public:
     WatchedGame() : game(host), watch(game, host.screen()) {}
 
     // Plays until the game is over or next returns a negative key (the end of the keys),

@@ -128,8 +128,9 @@ void WatchTally::add(const WatchTally& other) {
 
 const char* WatchTally::name(int kind) {
     static constexpr const char* kNames[kKinds] = {
-        "fifteen", "thirty-one", "pair", "pairs for six", "pairs for a dozen", "run", "go",
-        "last card", "jack turned up", "my count", "claim right", "claim too high",
+        "fifteen",           "thirty-one", "pair",        "pairs for six",
+        "pairs for a dozen", "run",        "go",          "last card",
+        "jack turned up",    "my count",   "claim right", "claim too high",
         "claim too low"};
     return kNames[kind];
 }
@@ -194,7 +195,8 @@ void GameWatch::readScoreLine() {
     ++tally_.refreshes;
     const int mine = figure(screen_, 0, 10, 4);
     const int yours = figure(screen_, 0, 25, 4);
-    if (mine != g_.myScore || yours != g_.yourScore) fail("the score line does not show the scores");
+    if (mine != g_.myScore || yours != g_.yourScore)
+        fail("the score line does not show the scores");
     if (figure(screen_, 0, 60, 4) != g_.cardsLeft[1]) fail("the score line does not show my cards");
     if (screen_.text(0, 35, 5) != (g_.boxOwner == 2 ? "YOURS" : "MINE "))
         fail("the score line does not show the owner of the box");
@@ -265,14 +267,16 @@ void GameWatch::startPlay() {
     lastPlayer_ = 0;
     goAnnounced_ = false;
     pegMessages_.clear();
-    if (g_.cardsLeft[1] != 4 || g_.playCount != 0) fail("the play does not start from four cards each");
+    if (g_.cardsLeft[1] != 4 || g_.playCount != 0)
+        fail("the play does not start from four cards each");
 }
 
 void GameWatch::recordCard(int player, const CardToken& card) {
     int slot = -1;
     for (int i = 0; i < 4; ++i)
         if (!played_[player][i] && kept_[player][i] == card) slot = i;
-    if (slot < 0) fail("a card was played that the player did not hold: " + std::string(card.text()));
+    if (slot < 0)
+        fail("a card was played that the player did not hold: " + std::string(card.text()));
     if (goAnnounced_) fail("a card was played after \"ONE FOR OUT\" in the same sequence");
     // Who may play: the player who did not play last, unless that player cannot.
     const int other = player == 1 ? 2 : 1;
@@ -405,7 +409,8 @@ void GameWatch::onCountMessage(const std::string& text) {
         return;
     }
     if (const int n = numberAfter(text, "PAIRS "); n >= 0) {
-        if (stage_ >= 1 || n <= running_ || (n - running_) % 2 != 0) fail("the pairs do not add up");
+        if (stage_ >= 1 || n <= running_ || (n - running_) % 2 != 0)
+            fail("the pairs do not add up");
         running_ = n;
         stage_ = 1;
         return;
@@ -447,7 +452,8 @@ void GameWatch::onCountMessage(const std::string& text) {
         return;
     }
     if (text == "CORRECT") {
-        if (!yourCount_ || yourTotal_ < 0 || claim_ != yourTotal_) fail("\"CORRECT\" for a wrong claim");
+        if (!yourCount_ || yourTotal_ < 0 || claim_ != yourTotal_)
+            fail("\"CORRECT\" for a wrong claim");
         credit(2, yourTotal_, WatchTally::ClaimRight);
         ++tally_.times[WatchTally::ClaimRight];
         yourCount_ = false;
@@ -543,7 +549,8 @@ void GameWatch::onMessage(const std::string& text) {
     } else if (text == "ONE FOR OUT ") {
         // Scored by rule at the end of the play.
     } else if (text == "UNABLE TO GO !!") {
-        if (!inPlay_ || unplayed(1) == 0 || canPlay(1)) fail("\"UNABLE TO GO !!\" with a card that fits");
+        if (!inPlay_ || unplayed(1) == 0 || canPlay(1))
+            fail("\"UNABLE TO GO !!\" with a card that fits");
     } else if (text == "NO CARDS LEFT !!") {
         if (!inPlay_ || unplayed(1) != 0) fail("\"NO CARDS LEFT !!\" with cards left");
     } else {
@@ -575,7 +582,8 @@ void GameWatch::afterWrite(std::string_view bytes) {
         readScoreLine();
     } else if (place_.row == 21 && place_.col == 3) {
         onMessage(g_.messageText);
-    } else if (place_.row == 8 && place_.col == 55 && bytes.find("TURN UP") != std::string_view::npos) {
+    } else if (place_.row == 8 && place_.col == 55 &&
+               bytes.find("TURN UP") != std::string_view::npos) {
         // The turn-up is shown: a jack scores two for the player who does not own the box.
         if (cardRank(g_.turnUp) == 11) {
             credit(g_.boxOwner == 2 ? 1 : 2, 2, WatchTally::Jack);

@@ -40,8 +40,20 @@ struct WatchFailure : std::exception {
 // What the watch has seen: enough to tell that a run of games covered every way to score.
 struct WatchTally {
     enum Kind {
-        Fifteen, ThirtyOne, Pair, PairsSix, PairsDozen, Run, Go, LastCard, Jack,
-        MyCount, ClaimRight, ClaimHigh, ClaimLow, kKinds
+        Fifteen,
+        ThirtyOne,
+        Pair,
+        PairsSix,
+        PairsDozen,
+        Run,
+        Go,
+        LastCard,
+        Jack,
+        MyCount,
+        ClaimRight,
+        ClaimHigh,
+        ClaimLow,
+        kKinds
     };
     std::array<long, kKinds> times{};   // how often each kind of score happened
     std::array<long, kKinds> points{};  // and the points it gave
@@ -54,7 +66,7 @@ struct WatchTally {
 };
 
 class GameWatch {
-public:
+  public:
     GameWatch(const Game& g, const VirtualTerminal& screen) : g_(g), screen_(screen) {}
 
     // The host's events.
@@ -67,7 +79,7 @@ public:
 
     const WatchTally& tally() const { return tally_; }
 
-private:
+  private:
     struct Place {
         int row = -1;
         int col = -1;
@@ -129,7 +141,7 @@ private:
     int count_ = 0;
     int lastPlayer_ = 0;
     bool goAnnounced_ = false;
-    bool lastCardDue_ = false;  // "ONE FOR OUT " must be the next message
+    bool lastCardDue_ = false;             // "ONE FOR OUT " must be the next message
     std::vector<PegMessage> pegMessages_;  // shown for the card now being played
 
     // The counting.
@@ -145,7 +157,7 @@ private:
 
 // The scripted host with a watch on every write and key, and a count of the bytes written.
 class WatchedHost : public ScriptedHost {
-public:
+  public:
     using ScriptedHost::ScriptedHost;
     void write(std::string_view bytes) override;
     int readKey() override;
