@@ -1,6 +1,6 @@
 # make        builds build/crib (Release)
 # make play   builds and starts the game
-# make test   builds and runs every test, then the unit tests again under the sanitizers
+# make test   builds and runs every test, then all of them again under the sanitizers
 # make fuzz   builds the fuzz target with clang++ and libFuzzer (build-fuzz/key-stream-fuzz)
 # make fuzz-run  runs it for FUZZ_SECONDS from the seed corpus in fuzz/corpus
 BUILD  ?= build
@@ -19,15 +19,19 @@ all:
 play: all
 	@./$(BUILD)/crib
 
-# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer over the unit tests.
+# The sanitizer build: everything again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIB_SANITIZE=ON >/dev/null
-	@$(CMAKE) --build $(ASAN) -j $(JOBS) --target crib_tests game-bench
+	@$(CMAKE) --build $(ASAN) -j $(JOBS)
 
+# The whole suite twice, the second time on the sanitized build: the end-to-end tests then run
+# the sanitized binary (faketime's library is preloaded before the sanitizer's runtime, which
+# verify_asan_link_order=0 allows).
 test: all sanitize
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '^e2e\.'
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 # The fuzz target, built by clang++ with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (Debian: clang). Not part of make test.
