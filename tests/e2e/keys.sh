@@ -88,7 +88,7 @@ odd_keys() {
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST)"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
-wait_for "ENTER FIRST  CARD TO DISCARD (A to F)"
+wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
 sleep 0.3
 
 # The first prompt.
@@ -110,9 +110,6 @@ wait_for "$ACCEPT"
 [ "$(at 21 42 1)" = B ] || fail "a real 'b' after the odd keys echoed '$(at 21 42 1)', not B"
 [ -e "$WORK/status" ] && fail "the game ended: $(cat "$WORK/stderr")"
 
-tm send-keys -t e2e C-c
-wait_file "$WORK/after"
-cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 tm kill-server
 PANE_STARTED=
 

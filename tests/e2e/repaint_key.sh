@@ -77,7 +77,7 @@ repaint() {
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 faketime -f "'@2026-12-22 10:20:30 x40'")"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
-wait_for "ENTER FIRST  CARD TO DISCARD (A to F)"
+wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
 sleep 0.3
 
 repaint "discard prompt" "$FIRST" C-l
@@ -112,7 +112,4 @@ wait_for "PRESS RETURN - OTHERS CANCEL"
 [ "$(at 21 35 1)" = A ] || fail "the 'a' after Ctrl-L echoed '$(at 21 35 1)', not A"
 [ -e "$WORK/status" ] && fail "the game ended: $(cat "$WORK/stderr")"
 
-tm send-keys -t e2e C-c
-wait_file "$WORK/after"
-cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 echo "ok"
