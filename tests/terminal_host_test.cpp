@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace crib {
 namespace {
@@ -136,6 +137,28 @@ TEST_F(PtyHost, ALoneEscapeIsOneKeyAfterItsTimeOut) {
     EXPECT_EQ(host_->readKey(), kOtherKey);
     type("q");
     EXPECT_EQ(host_->readKey(), 'q');
+}
+
+// Keys typed during a pause wait for the next key read, but their bytes are taken in as
+// they come: an Escape and a letter typed a quarter of a second apart in the same pause are
+// still a lone Escape and the letter, not Alt with the letter.
+TEST_F(PtyHost, KeysTypedDuringAPauseAreTimedFromWhenTheyCame) {
+    startHost();
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        type("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        type("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        type("\x1b[A");  // a sequence in one piece stays one key
+    });
+    host_->wait(1350);  // 0.6 s
+    user.join();
+    type("z");
+    std::vector<int> keys;
+    while (keys.size() < 4 && (keys.empty() || keys.back() != 'z'))
+        keys.push_back(host_->readKey());
+    EXPECT_EQ(keys, (std::vector<int>{kOtherKey, 'a', kOtherKey, 'z'}));
 }
 
 TEST_F(PtyHost, ScreenGoesOutBeforeTheKeyReadInOneTranslatedPiece) {

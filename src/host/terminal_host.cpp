@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -356,6 +357,31 @@ bool TerminalHost::handleSignals() {
     return any;
 }
 
+// Reads what the keyboard has sent and decodes it: from a terminal whatever has arrived; from
+// a file or a pipe one byte at a time, so that nothing past the last key the game reads is
+// taken from it. At the end of input what was started counts as a key.
+void TerminalHost::takeInput() {
+    char buf[256];
+    std::vector<int> keys;
+    const ssize_t n = ::read(inFd_, buf, inIsTty_ ? sizeof buf : 1);
+    if (n > 0) {
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return;
+    } else {
+        decoder_.expire(keys);  // end of input, or a read error
+        inputEnded_ = true;
+    }
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+// No more bytes came in time: what was started is one key.
+void TerminalHost::expireInput() {
+    std::vector<int> keys;
+    decoder_.expire(keys);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
 // Blocks until a key's bytes arrive, a signal needs acting on, or the time for the rest of
 // an unfinished sequence runs out.
 void TerminalHost::awaitInput() {
@@ -367,30 +393,15 @@ void TerminalHost::awaitInput() {
         timeout = &limit;
     }
     const int ready = ::ppoll(&pfd, 1, timeout, &waitMask);
-    std::vector<int> keys;
     if (ready < 0) {
         if (errno != EINTR && errno != EAGAIN) inputEnded_ = true;
-        return;
-    }
-    if (ready == 0) {
-        decoder_.expire(keys);
+    } else if (ready == 0) {
+        expireInput();
     } else if (pfd.revents & POLLNVAL) {
         inputEnded_ = true;  // standard input is closed
     } else {
-        char buf[256];
-        // From a terminal whatever has arrived; from a file or a pipe one byte at a time, so
-        // that nothing past the last key the game reads is taken from it.
-        const ssize_t n = ::read(inFd_, buf, inIsTty_ ? sizeof buf : 1);
-        if (n > 0) {
-            decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys);
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return;
-        } else {
-            decoder_.expire(keys);  // end of input, or a read error
-            inputEnded_ = true;
-        }
+        takeInput();
     }
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 int TerminalHost::readKey() {
@@ -412,28 +423,45 @@ int TerminalHost::readKey() {
     }
 }
 
-// The pause sleeps with clock_nanosleep on the time still due, so that a tool that speeds up
-// the clock for a test (faketime) speeds up the pauses too. The signals the host acts on are
-// let in only around the sleep: one that comes during it cuts it short, is acted on, and the
-// rest of the pause is slept. (One that slips in between the last look at the flags and the
-// start of the sleep waits until the pause is over, a second at most.)
+// The pause sleeps in pselect until the time is due, so that a tool that speeds up the clock
+// for a test (faketime) speeds up the pauses too. The signals the host acts on are let in
+// only during the sleep: one that comes cuts it short, is acted on, and the rest of the
+// pause is slept. Keys typed meanwhile wait for the next key read, but the bytes from a
+// terminal are taken in as they come, so that a lone Escape is told from the start of a
+// sequence by when its bytes came, not by when the game got round to reading them.
 void TerminalHost::wait(long counts) {
     flush();
     if (counts <= 0) return;
-    timespec due = toTimespec(tick(counts));
+    const auto now = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_MONOTONIC, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    };
+    const auto due = now() + tick(counts);
     for (;;) {
         if (handleSignals()) continue;
-        sigset_t blocked;
-        ::sigprocmask(SIG_SETMASK, &waitMask, &blocked);  // pending signals arrive here
-        int rc = EINTR;
-        timespec left{};
-        if (!gotWinch && !gotTstp && !gotCont)
-            rc = ::clock_nanosleep(CLOCK_MONOTONIC, 0, &due, &left);
-        else
-            left = due;
-        ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
-        if (rc != EINTR) return;
-        due = left;
+        auto left = due - now();
+        if (left.count() <= 0) return;
+        const bool watch = inIsTty_ && !inputEnded_ && inFd_ < FD_SETSIZE;
+        bool forSequence = false;
+        if (watch && decoder_.pending() && std::chrono::milliseconds(decoder_.timeoutMs()) < left) {
+            left = std::chrono::milliseconds(decoder_.timeoutMs());
+            forSequence = true;
+        }
+        fd_set in;
+        FD_ZERO(&in);
+        if (watch) FD_SET(inFd_, &in);
+        const timespec timeout = toTimespec(left);
+        const int ready = ::pselect(watch ? inFd_ + 1 : 0, watch ? &in : nullptr, nullptr, nullptr,
+                                    &timeout, &waitMask);
+        if (ready > 0) {
+            takeInput();
+        } else if (ready == 0 && forSequence) {
+            expireInput();
+        } else if (ready < 0 && errno != EINTR) {
+            if (!watch) return;  // no sleep to be had: the pause is over
+            inputEnded_ = true;  // the keyboard is gone
+        }
     }
 }
 

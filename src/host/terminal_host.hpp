@@ -75,6 +75,8 @@ class TerminalHost : public Host {
     void resume();
     void repaint();
     void awaitInput();
+    void takeInput();
+    void expireInput();
     bool windowTooSmall(TerminalSize& size) const;
 
     std::unique_ptr<TonePort> tones_;

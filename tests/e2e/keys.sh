@@ -1,20 +1,144 @@
-# An escape sequence, a multi-byte UTF-8 character or a paste is one key, taken whole. Keys
-# from a file are read one byte at a time, so what crib leaves in the file shows where it
-# stopped reading: never inside such a key.
-# While the start-up reads a single key, that key ends the run and the file keeps the rest;
-# once the game has prompts, these keys must also leave the prompt where it was and choose
-# nothing (to be checked at the discard prompt then).
+# Odd keys are wrong keys. At the discard prompts an escape sequence of either form (arrows,
+# function keys, Home and End, Alt with a key, a mouse report), a UTF-8 character, a bracketed
+# paste, a lone Escape, NUL and the other control keys each reach the game as exactly one key
+# that chooses nothing: the prompt is shown once more and the screen stays as it was. At the
+# second prompt, where the space bar starts the discards again, none of them cancels. Then a
+# real letter is still taken, so nothing was left half-read.
+#
+# What the game writes is logged (tmux pipe-pane), so each showing of a prompt can be counted:
+# one odd key, one more showing. Pauses are sped up with faketime.
 source "$(dirname "$0")/common.bash" "$1"
+need_tmux
+command -v faketime >/dev/null || { echo "faketime is not installed: skipped"; exit 77; }
+export LC_ALL=C.UTF-8
 
-tail_after='xyz'
-for key in $'\e[A' $'\e[B' $'\eOP' $'\e[15~' $'\e[1;5C' $'\ea' $'\xc3\xa9' $'\xe2\x99\xa5' \
-           $'\xf0\x9f\x82\xa1' $'\e[200~AB\r\e[201~'; do
-    printf '%s%s' "$key" "$tail_after" > "$WORK/keys"
-    { timeout 10 "$CRIB" > /dev/null 2>&1; cat > "$WORK/rest"; } < "$WORK/keys"
-    rest=$(cat "$WORK/rest")
-    case $tail_after in
-        *"$rest") ;;
-        *) fail "crib stopped inside the key $(printf '%q' "$key"): left $(printf '%q' "$rest")" ;;
+FAST="faketime -f '@2026-12-22 10:20:30 x40'"
+# The bytes that show a prompt on the message line (row 21, column 3).
+FIRST=$'\e[22;3HENTER FIRST  CARD TO DISCARD (A to F)'
+SECOND=$'\e[22;3HENTER SECOND CARD TO DISCARD'
+ACCEPT='RETURN TO ACCEPT'
+
+# The odd keys, each as how tmux sends it: a key name, raw bytes in hex, literal text or a
+# bracketed paste.
+ODD=(
+    "key|Up" "key|Down" "key|Left" "key|Right" "key|F1" "key|F5" "key|F12" "key|Home"
+    "key|End" "key|PPage" "key|NPage" "key|IC" "key|DC" "key|C-Up" "key|S-Right"
+    "key|M-a" "key|M-A" "key|M-b" "key|M-Enter" "key|M-Space" "key|M-Up" "key|Escape"
+    "hex|1b 5b 41"                   # ESC [ A
+    "hex|1b 4f 41"                   # ESC O A: an arrow in application mode
+    "hex|1b 4f 50"                   # ESC O P: F1
+    "hex|1b 4f 31 3b 35 50"          # ESC O 1 ; 5 P: Ctrl-F1
+    "hex|1b 5b 31 35 7e"             # ESC [ 1 5 ~: F5
+    "hex|1b 5b 31 3b 35 43"          # ESC [ 1 ; 5 C: Ctrl-Right
+    "hex|1b 5b 5b 41"                # ESC [ [ A: F1 on the Linux console
+    "hex|1b 1b 5b 41"                # ESC ESC [ A: Alt-Up
+    "hex|1b 61"                      # ESC a: Alt-a
+    "hex|1b 5b 3c 30 3b 31 30 3b 35 4d"  # a mouse report
+    "hex|c3 a9"                      # é
+    "lit|é" "lit|♥" "lit|€" "lit|🂡"
+    "paste|a"$'\r' "paste|ab"$'\r\r' "paste| a"$'\r' "paste|"$'\e[A'"a"
+    "key|C-@" "key|C-a" "key|C-b" "key|C-d" "key|C-e" "key|C-g" "key|C-h" "key|Tab"
+    "key|C-j" "key|C-k" "key|C-n" "key|C-o" "key|C-p" "key|C-q" "key|C-r" "key|C-s"
+    "key|C-t" "key|C-u" "key|C-v" "key|C-w" "key|C-x" "key|C-y" "key|BSpace" "key|Enter"
+    "hex|1d" "hex|1e" "hex|1f"       # Ctrl-], Ctrl-^, Ctrl-_
+)
+
+# shows BYTES [FILE]: how many times BYTES were written (to the pane, or to FILE).
+shows() { grep -aoF -- "$1" "${2:-$WORK/out}" | wc -l; }
+
+press() {  # HOW WHAT
+    case $1 in
+        key) tm send-keys -t e2e "$2" ;;
+        hex) tm send-keys -t e2e -H $2 ;;
+        lit) tm send-keys -t e2e -l -- "$2" ;;
+        paste) tm set-buffer -b odd -- "$2" && tm paste-buffer -p -d -b odd -t e2e ;;
     esac
+}
+
+# The text at a row (from 0) and column (from 1) of the pane.
+at() { local line; line=$(pane_text | sed -n "$(($1 + 1))p"); printf '%s' "${line:$(($2 - 1)):$3}"; }
+
+# odd_keys PROMPT NAME: every odd key at the prompt whose showing is PROMPT.
+odd_keys() {
+    local prompt=$1 name=$2 base spec how what key n want got limit
+    base=$(pane_text)
+    n=$(shows "$prompt")
+    local accepts
+    accepts=$(shows "$ACCEPT")
+    for spec in "${ODD[@]}"; do
+        how=${spec%%|*}
+        what=${spec#*|}
+        key="$how $(printf '%q' "$what")"
+        press "$how" "$what" || fail "$name: tmux could not send $key"
+        want=$((n + 1))
+        limit=$((SECONDS + 10))
+        until [ "$(shows "$prompt")" -ge "$want" ]; do
+            [ "$SECONDS" -lt "$limit" ] || fail "$name: after $key the prompt was not shown again"
+            sleep 0.02
+        done
+        sleep 0.15  # time for the game to take any further keys the bytes might have made
+        got=$(shows "$prompt")
+        [ "$got" = "$want" ] || fail "$name: $key arrived as $((got - n)) keys, not one"
+        [ "$(shows "$ACCEPT")" = "$accepts" ] || fail "$name: $key chose a card"
+        [ "$(at 21 42 1)" = " " ] || fail "$name: $key echoed '$(at 21 42 1)'"
+        [ "$(pane_text)" = "$base" ] || fail "$name: the screen changed after $key"
+        n=$want
+    done
+}
+
+start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST)"
+tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
+wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
+sleep 0.3
+
+# The first prompt.
+odd_keys "$FIRST" "first prompt"
+tm send-keys -t e2e a
+wait_for "$ACCEPT"
+[ "$(at 21 42 1)" = A ] || fail "a real 'a' after the odd keys echoed '$(at 21 42 1)', not A"
+tm send-keys -t e2e Enter
+wait_for "ENTER SECOND CARD TO DISCARD (B to F)"
+sleep 0.3
+
+# The second prompt: no odd key cancels (that would show the first prompt and six cards).
+firsts=$(shows "$FIRST")
+odd_keys "$SECOND" "second prompt"
+[ "$(shows "$FIRST")" = "$firsts" ] || fail "an odd key at the second prompt cancelled the discards"
+[ -z "$(at 9 1 11 | tr -d ' ')" ] || fail "the first card chosen came back"
+tm send-keys -t e2e b
+wait_for "$ACCEPT"
+[ "$(at 21 42 1)" = B ] || fail "a real 'b' after the odd keys echoed '$(at 21 42 1)', not B"
+[ -e "$WORK/status" ] && fail "the game ended: $(cat "$WORK/stderr")"
+
+tm kill-server
+PANE_STARTED=
+
+# Without a terminal: the same kinds of key through a pipe, read one byte at a time, are one
+# key each too. A lone Escape is written alone once the prompt stands, and is a key once its
+# time-out has passed; the rest follows together.
+# The bytes as a printf format (a shell string cannot hold the NUL).
+rest='\e[A\eOB\e[15~\e[1;5C\e[[A\eOP\ea\e\e[D\e[200~a\r\e[201~\e[<0;3;4M\xc3\xa9\xe2\x99\xa5\x00\x01\x04\x7f'
+odd_in_rest=16
+for locale in C.UTF-8 C; do
+    bytes=$rest
+    odd=$odd_in_rest
+    if [ "$locale" = C ]; then  # without UTF-8 the two characters are two bytes each: left out
+        bytes=${rest/'\xc3\xa9\xe2\x99\xa5'/}
+        odd=$((odd_in_rest - 2))
+    fi
+    {
+        for _ in $(seq 100); do grep -qaF "$FIRST" "$WORK/piped" && break; sleep 0.05; done
+        printf '\e'
+        sleep 0.5
+        printf "$bytes"
+        printf 'b'
+    } | LC_ALL=$locale faketime -f '@2026-12-22 10:20:30 x40' "$CRIB" > "$WORK/piped" 2> "$WORK/err"
+    status=$?
+    [ "$status" = 1 ] && [ "$(cat "$WORK/err")" = "crib: input ended" ] ||
+        fail "$locale, piped: status $status, $(cat "$WORK/err")"
+    [ "$(shows "$FIRST" "$WORK/piped")" = $((1 + 1 + odd)) ] ||
+        fail "$locale, piped: the first prompt was shown $(shows "$FIRST" "$WORK/piped") times, not $((2 + odd))"
+    [ "$(shows "$ACCEPT" "$WORK/piped")" = 1 ] || fail "$locale, piped: $(shows "$ACCEPT" "$WORK/piped") letters taken, not one"
+    grep -qaF $'\e[22;42HB' "$WORK/piped" || fail "$locale, piped: the B that followed was not taken"
 done
 echo "ok"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Measures what the terminal host costs the terminal and how fast it answers:
+#  1. bytes written to the terminal and write(2) calls per hand, for the UTF-8 table
+#     (LC_ALL=C.UTF-8) and the ASCII table (LC_ALL=C): whole games in tmux at 80x24, the
+#     pauses sped up by faketime, played from the screen by tests/e2e/play_game.py, with crib
+#     under strace -e trace=write. A hand is counted from one "SHUFFLING" to the next; the
+#     start-up before the first and the unfinished last hand are counted apart.
+#  2. the time from Ctrl-L and from a resize to the whole repainted screen, and from a lone
+#     Escape to the prompt shown again: build/repaint-latency, crib on a pseudo-terminal.
+# Needs tmux, strace, faketime and python3. Prints the figures and the commands behind them.
+#
+#   bash bench/terminal_measure.sh [BUILD_DIR [GAMES]]     (default: build, 1 game a table)
+set -u
+BUILD=$(realpath "${1:-build}")
+GAMES=${2:-1}
+CRIB=$BUILD/crib
+HERE=$(cd "$(dirname "$0")" && pwd)
+PLAYER=$HERE/../tests/e2e/play_game.py
+[ -x "$CRIB" ] && [ -x "$BUILD/repaint-latency" ] || { echo "build first: make"; exit 1; }
+for tool in tmux strace faketime python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+export CRIB_SOUND=off LC_ALL=C.UTF-8  # tmux and the player read the screen in UTF-8
+WORK=$(mktemp -d)
+SOCKET=crib-measure-$$
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# Sums the writes to fd 1 in strace files: per hand, for the start-up and the last hand.
+summarise() {
+    python3 - "$@" <<'EOF'
+import re, sys
+write = re.compile(r'^(?:\d+ +)?write\(1, "((?:[^"\\]|\\.)*)"(?:\.\.\.)?, \d+\) += (-?\d+)')
+SHUFFLING = b"\x1b[22;3HSHUFFLING"
+hands = writes = bytes_ = 0
+start = [0, 0]
+last = [0, 0]
+largest = 0
+for path in sys.argv[1:]:
+    stream, starts = b"", []  # what reached the terminal, and where each write began
+    for line in open(path, encoding="latin-1"):
+        m = write.match(line)
+        if m and int(m.group(2)) > 0:
+            starts.append(len(stream))
+            text = bytes.fromhex(m.group(1).replace("\\x", ""))
+            stream += text[: int(m.group(2))]
+            largest = max(largest, int(m.group(2)))
+    deals = [m.start() for m in re.finditer(re.escape(SHUFFLING), stream)]
+    if len(deals) < 2:
+        sys.exit(f"{path}: fewer than two deals")
+    # A hand runs from its "SHUFFLING" to the next; a write counts where it begins.
+    hands += len(deals) - 1
+    bytes_ += deals[-1] - deals[0]
+    start[1] += deals[0]
+    last[1] += len(stream) - deals[-1]
+    for at in starts:
+        part = start if at < deals[0] else last if at >= deals[-1] else None
+        if part is None:
+            writes += 1
+        else:
+            part[0] += 1
+games = len(sys.argv) - 1
+print(f"   {hands} whole hands in {games} game(s): {writes / hands:.1f} writes and "
+      f"{bytes_ / hands:.0f} bytes a hand ({bytes_ / writes:.0f} bytes a write)")
+print(f"   a game's start-up to its first deal: {start[0] / games:.1f} writes, "
+      f"{start[1] / games:.0f} bytes; its last hand to GAME OVER and the restore: "
+      f"{last[0] / games:.1f} writes, {last[1] / games:.0f} bytes; the largest write "
+      f"{largest} bytes")
+EOF
+}
+
+# One whole game with the locale given, traced into $WORK/trace.LOCALE.N.
+play() {
+    local locale=$1 n=$2 trace=$WORK/trace.$1.$2
+    rm -f "$WORK/rc"
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s main -x 80 -y 24 \
+        "env LC_ALL=$locale strace -f -qq -e trace=write -e signal=none -s 100000 -xx -o '$trace' \
+         faketime -f '@2026-12-22 10:20:30 x40' '$CRIB'; echo \$? > '$WORK/rc'; sleep 30"
+    tmux -L "$SOCKET" set-option -g status off
+    if ! python3 "$PLAYER" "$SOCKET" "$WORK/final" > /dev/null; then
+        echo "   game $n did not reach GAME OVER"
+        tmux -L "$SOCKET" kill-server
+        return 1
+    fi
+    for _ in $(seq 100); do [ -s "$WORK/rc" ] && break; sleep 0.1; done
+    tmux -L "$SOCKET" kill-server
+}
+
+echo "== 1. bytes and write calls per hand ($GAMES game(s) a table)"
+echo "   strace -f -e trace=write -s 100000 -xx faketime -f '@2026-12-22 10:20:30 x40' crib," \
+     "in tmux 80x24, played by tests/e2e/play_game.py; writes to fd 1 counted"
+for locale in C.UTF-8 C; do
+    table=UTF-8; [ "$locale" = C ] && table=ASCII
+    echo "-- the $table table (LC_ALL=$locale)"
+    traces=()
+    for n in $(seq "$GAMES"); do
+        play "$locale" "$n" && traces+=("$WORK/trace.$locale.$n")
+    done
+    [ ${#traces[@]} -gt 0 ] && summarise "${traces[@]}"
+done
+
+echo "== 2. answers at the first discard prompt: build/repaint-latency build/crib 50 5"
+"$BUILD/repaint-latency" "$CRIB" 50 5 | sed 's/^/   /'
