@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -58,11 +57,22 @@ void drain(std::chrono::milliseconds time) {
 
 // A whole repaint has arrived: the clear, the screen, the hidden cursor and its place.
 bool repainted() {
-    static const std::regex tail("\x1b\\[\\?25l\x1b\\[[0-9]+;[0-9]+H");
     const auto clear = received.find("\x1b[H\x1b[2J");
     if (clear == std::string::npos) return false;
-    return std::regex_search(received.begin() + static_cast<std::ptrdiff_t>(clear), received.end(),
-                             tail);
+    // After the clear: CSI ?25l, then CSI row;col H.
+    for (auto at = received.find("\x1b[?25l\x1b[", clear); at != std::string::npos;
+         at = received.find("\x1b[?25l\x1b[", at + 1)) {
+        std::size_t i = at + 8;
+        auto digits = [&] {
+            const std::size_t from = i;
+            while (i < received.size() && received[i] >= '0' && received[i] <= '9') ++i;
+            return i > from;
+        };
+        if (digits() && i < received.size() && received[i] == ';' && (++i, digits()) &&
+            i < received.size() && received[i] == 'H')
+            return true;
+    }
+    return false;
 }
 
 constexpr std::string_view kPrompt = "\x1b[22;3HENTER FIRST  CARD TO DISCARD";
