@@ -2,12 +2,12 @@
 # Measures what the terminal host costs the terminal and how fast it answers:
 #  1. bytes written to the terminal and write(2) calls per hand, for the UTF-8 table
 #     (LC_ALL=C.UTF-8) and the ASCII table (LC_ALL=C): whole games in tmux at 80x24, the
-#     pauses sped up by faketime, played from the screen by tests/e2e/play_game.py, with crib
+#     pauses sped up by libfaketime, played from the screen by tests/e2e/play_game.py, with crib
 #     under strace -e trace=write. A hand is counted from one "SHUFFLING" to the next; the
 #     start-up before the first and the unfinished last hand are counted apart.
 #  2. the time from Ctrl-L and from a resize to the whole repainted screen, and from a lone
 #     Escape to the prompt shown again: build/repaint-latency, crib on a pseudo-terminal.
-# Needs tmux, strace, faketime and python3. Prints the figures and the commands behind them.
+# Needs tmux, strace, libfaketime and python3. Prints the figures and the commands behind them.
 #
 #   bash bench/terminal_measure.sh [BUILD_DIR [GAMES]]     (default: build, 1 game a table)
 set -u
@@ -17,9 +17,14 @@ CRIB=$BUILD/crib
 HERE=$(cd "$(dirname "$0")" && pwd)
 PLAYER=$HERE/../tests/e2e/play_game.py
 [ -x "$CRIB" ] && [ -x "$BUILD/repaint-latency" ] || { echo "build first: make"; exit 1; }
-for tool in tmux strace faketime python3; do
+for tool in tmux strace python3; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
+# The clock is sped up by preloading libfaketime (the faketime wrapper would be one more
+# process under strace).
+FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -1)
+[ -n "$FAKETIME_LIB" ] || { echo "libfaketime is not installed"; exit 1; }
+FAKETIME_SPEC='@2026-12-22 10:20:30 x40'
 export CRIB_SOUND=off LC_ALL=C.UTF-8  # tmux and the player read the screen in UTF-8
 WORK=$(mktemp -d)
 SOCKET=crib-measure-$$
@@ -73,21 +78,31 @@ play() {
     local locale=$1 n=$2 trace=$WORK/trace.$1.$2
     rm -f "$WORK/rc"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s main -x 80 -y 24 \
-        "env LC_ALL=$locale strace -f -qq -e trace=write -e signal=none -s 100000 -xx -o '$trace' \
-         faketime -f '@2026-12-22 10:20:30 x40' '$CRIB'; echo \$? > '$WORK/rc'; sleep 30"
+        "strace -qq -e trace=write -e signal=none -s 100000 -xx -o '$trace' \
+         env LC_ALL=$locale LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC' '$CRIB';
+         echo \$? > '$WORK/rc'; sleep 30"
     tmux -L "$SOCKET" set-option -g status off
-    if ! python3 "$PLAYER" "$SOCKET" "$WORK/final" > /dev/null; then
+    local ok=1
+    timeout 600 python3 "$PLAYER" "$SOCKET" "$WORK/final" > /dev/null || ok=0
+    for _ in $(seq 100); do [ "$ok" = 0 ] || [ -s "$WORK/rc" ] && break; sleep 0.1; done
+    # crib under strace under the pane's shell, if it still runs
+    local shell tracer pid=
+    shell=$(tmux -L "$SOCKET" display -p -t main '#{pane_pid}' 2>/dev/null)
+    tracer=$(ps -o pid= --ppid "${shell:-0}" 2>/dev/null | head -1)
+    [ -n "$tracer" ] && pid=$(ps -o pid= --ppid "$tracer" | head -1 | tr -d ' ')
+    tmux -L "$SOCKET" kill-server 2>/dev/null
+    # libfaketime's shared memory, named after crib, stays behind when crib is ended.
+    [ -n "$pid" ] && rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    if [ "$ok" = 0 ]; then
         echo "   game $n did not reach GAME OVER"
-        tmux -L "$SOCKET" kill-server
         return 1
     fi
-    for _ in $(seq 100); do [ -s "$WORK/rc" ] && break; sleep 0.1; done
-    tmux -L "$SOCKET" kill-server
 }
 
 echo "== 1. bytes and write calls per hand ($GAMES game(s) a table)"
-echo "   strace -f -e trace=write -s 100000 -xx faketime -f '@2026-12-22 10:20:30 x40' crib," \
-     "in tmux 80x24, played by tests/e2e/play_game.py; writes to fd 1 counted"
+echo "   strace -e trace=write -s 100000 -xx env LD_PRELOAD=libfaketime.so.1" \
+     "FAKETIME='$FAKETIME_SPEC' crib, in tmux 80x24, played by tests/e2e/play_game.py;" \
+     "writes to fd 1 counted"
 for locale in C.UTF-8 C; do
     table=UTF-8; [ "$locale" = C ] && table=ASCII
     echo "-- the $table table (LC_ALL=$locale)"

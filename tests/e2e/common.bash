@@ -1,8 +1,8 @@
 # Shared by the end-to-end tests (sourced, not run: CTest runs only the *.sh files).
 # Usage in a test: source "$(dirname "$0")/common.bash" "$1"
 # It gives: $CRIB (the binary), $WORK (a private directory), tm (tmux on a private socket),
-# start_pane, pane_text, pane_colours, wait_for, wait_gone, wait_file, fail, and it cleans up
-# the tmux server and the directory however the test ends.
+# start_pane, pane_text, pane_colours, wait_for, wait_gone, wait_file, fail, need_fast_clock,
+# and it cleans up the tmux server and the directory however the test ends.
 
 CRIB=$(realpath "${1:?usage: bash NAME.sh path/to/crib}")
 [ -x "$CRIB" ] || { echo "no binary at $1"; exit 1; }
@@ -10,11 +10,32 @@ export CRIB_SOUND=off
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/crib-e2e.XXXXXX")
 SOCKET="crib-e2e-$$-$RANDOM"
+FAST_CLOCK_PIDS=()
 cleanup() {
     if command -v tmux >/dev/null 2>&1; then tmux -L "$SOCKET" kill-server 2>/dev/null; fi
+    # libfaketime keeps its clock in shared memory named after the process, which a process
+    # ended by a signal leaves behind: what this test's crib processes left goes too.
+    local pid
+    for pid in "${FAST_CLOCK_PIDS[@]}"; do
+        rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# need_fast_clock: FAKETIME_LIB and FAKETIME_SPEC for a clock fixed at a start and running 40
+# times too fast, which speeds up the game's pauses; FAST_CLOCK is the two as environment
+# settings for run_script. The library is preloaded rather than run through the faketime
+# wrapper, which would stay behind as crib's parent: a Ctrl-C would end it before crib had
+# restored the terminal. Call fast_clock_started once crib runs in the pane.
+need_fast_clock() {
+    FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -1)
+    [ -n "$FAKETIME_LIB" ] || { echo "libfaketime is not installed: skipped"; exit 77; }
+    FAKETIME_SPEC='@2026-12-22 10:20:30 x40'
+    FAST_CLOCK="LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC'"
+}
+
+fast_clock_started() { FAST_CLOCK_PIDS+=("$(crib_pid)"); }
 
 need_tmux() {
     command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }

@@ -6,13 +6,12 @@
 # real letter is still taken, so nothing was left half-read.
 #
 # What the game writes is logged (tmux pipe-pane), so each showing of a prompt can be counted:
-# one odd key, one more showing. Pauses are sped up with faketime.
+# one odd key, one more showing. Pauses are sped up with libfaketime.
 source "$(dirname "$0")/common.bash" "$1"
 need_tmux
-command -v faketime >/dev/null || { echo "faketime is not installed: skipped"; exit 77; }
+need_fast_clock
 export LC_ALL=C.UTF-8
 
-FAST="faketime -f '@2026-12-22 10:20:30 x40'"
 # The bytes that show a prompt on the message line (row 21, column 3).
 FIRST=$'\e[22;3HENTER FIRST  CARD TO DISCARD (A to F)'
 SECOND=$'\e[22;3HENTER SECOND CARD TO DISCARD'
@@ -86,9 +85,10 @@ odd_keys() {
     done
 }
 
-start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST)"
+start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
 wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
+fast_clock_started
 sleep 0.3
 
 # The first prompt.
@@ -110,6 +110,10 @@ wait_for "$ACCEPT"
 [ "$(at 21 42 1)" = B ] || fail "a real 'b' after the odd keys echoed '$(at 21 42 1)', not B"
 [ -e "$WORK/status" ] && fail "the game ended: $(cat "$WORK/stderr")"
 
+tm send-keys -t e2e C-c
+wait_file "$WORK/after"
+cmp -s "$WORK/before" "$WORK/after" ||
+    fail "terminal settings changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
 tm kill-server
 PANE_STARTED=
 
@@ -132,7 +136,7 @@ for locale in C.UTF-8 C; do
         sleep 0.5
         printf "$bytes"
         printf 'b'
-    } | LC_ALL=$locale faketime -f '@2026-12-22 10:20:30 x40' "$CRIB" > "$WORK/piped" 2> "$WORK/err"
+    } | LC_ALL=$locale LD_PRELOAD=$FAKETIME_LIB FAKETIME=$FAKETIME_SPEC "$CRIB" > "$WORK/piped" 2> "$WORK/err"
     status=$?
     [ "$status" = 1 ] && [ "$(cat "$WORK/err")" = "crib: input ended" ] ||
         fail "$locale, piped: status $status, $(cat "$WORK/err")"

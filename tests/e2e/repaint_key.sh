@@ -2,10 +2,10 @@
 # renditions alike, with the cursor hidden; the prompt never sees it as a key (it is not shown
 # again, no wrong-key message), and the next real key is taken as usual. Checked at the first
 # discard prompt and at the play prompt; what the game writes is logged (tmux pipe-pane) to
-# count the showings of each prompt. Pauses are sped up with faketime.
+# count the showings of each prompt. Pauses are sped up with libfaketime.
 source "$(dirname "$0")/common.bash" "$1"
 need_tmux
-command -v faketime >/dev/null || { echo "faketime is not installed: skipped"; exit 77; }
+need_fast_clock
 export LC_ALL=C.UTF-8
 
 FIRST=$'\e[22;3HENTER FIRST  CARD TO DISCARD (A to F)'
@@ -75,9 +75,10 @@ repaint() {
     [ "$(pane_text)" = "$text" ] || fail "$name: the screen changed after the repaint"
 }
 
-start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 faketime -f "'@2026-12-22 10:20:30 x40'")"
+start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
 wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
+fast_clock_started
 sleep 0.3
 
 repaint "discard prompt" "$FIRST" C-l
@@ -112,4 +113,8 @@ wait_for "PRESS RETURN - OTHERS CANCEL"
 [ "$(at 21 35 1)" = A ] || fail "the 'a' after Ctrl-L echoed '$(at 21 35 1)', not A"
 [ -e "$WORK/status" ] && fail "the game ended: $(cat "$WORK/stderr")"
 
+tm send-keys -t e2e C-c
+wait_file "$WORK/after"
+cmp -s "$WORK/before" "$WORK/after" ||
+    fail "terminal settings changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
 echo "ok"
