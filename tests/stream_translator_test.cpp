@@ -177,7 +177,8 @@ class AnsiScreen {
 
     static constexpr int kRows = 24;
     static constexpr int kCols = 80;
-    std::array<std::array<AnsiCell, kCols>, kRows> cells{};
+    // Every cell a blank (a brace initializer here crashes clang 14).
+    std::array<std::array<AnsiCell, kCols>, kRows> cells;
     int row = 0;
     int col = 0;
     bool cursorHidden = false;
