@@ -9,10 +9,15 @@ CRIB=$(realpath "${1:?usage: bash NAME.sh path/to/crib}")
 export CRIB_SOUND=off
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/crib-e2e.XXXXXX")
-SOCKET="crib-e2e-$$-$RANDOM"
+SOCKET_BASE="crib-e2e-$$-$RANDOM"
+SOCKET=$SOCKET_BASE
+SOCKETS=()
 FAST_CLOCK_PIDS=()
 cleanup() {
-    if command -v tmux >/dev/null 2>&1; then tmux -L "$SOCKET" kill-server 2>/dev/null; fi
+    local sock
+    if command -v tmux >/dev/null 2>&1; then
+        for sock in "${SOCKETS[@]}"; do tmux -L "$sock" kill-server 2>/dev/null; done
+    fi
     # libfaketime keeps its clock in shared memory named after the process, which a process
     # ended by a signal leaves behind: what this test's crib processes left goes too.
     local pid
@@ -58,6 +63,10 @@ tm() { tmux -u -L "$SOCKET" "$@"; }
 start_pane() {
     local size=$1
     shift
+    # A server of its own for each pane: a server just killed may still be shutting down on
+    # its socket, and a new session there would go with it.
+    SOCKET="$SOCKET_BASE-${#SOCKETS[@]}"
+    SOCKETS+=("$SOCKET")
     tm -f /dev/null new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "$*"
     tm set-option -g remain-on-exit on
     PANE_STARTED=1
