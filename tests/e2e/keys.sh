@@ -59,14 +59,14 @@ at() { local line; line=$(pane_text | sed -n "$(($1 + 1))p"); printf '%s' "${lin
 
 # odd_keys PROMPT NAME: every odd key at the prompt whose showing is PROMPT.
 odd_keys() {
-    local prompt=$1 name=$2 base spec how what key n want got limit
+    local prompt=$1 name=$2 base entry how what key n want got limit
     base=$(pane_text)
     n=$(shows "$prompt")
     local accepts
     accepts=$(shows "$ACCEPT")
-    for spec in "${ODD[@]}"; do
-        how=${spec%%|*}
-        what=${spec#*|}
+    for entry in "${ODD[@]}"; do
+        how=${entry%%|*}
+        what=${entry#*|}
         key="$how $(printf '%q' "$what")"
         press "$how" "$what" || fail "$name: tmux could not send $key"
         want=$((n + 1))
