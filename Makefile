@@ -28,10 +28,10 @@ sanitize:
 # the sanitized binary (faketime's library is preloaded before the sanitizer's runtime, which
 # verify_asan_link_order=0 allows).
 test: all sanitize
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The fuzz target, built by clang++ with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (Debian: clang). Not part of make test.
