@@ -81,7 +81,7 @@ inline GameResult playKeyStream(const std::uint8_t* data, std::size_t size,
     const bool keyboard = (data[1] & 2) != 0;
     const bool assisted = (data[1] & 1) != 0;
     WatchedGame wg;
-    ScriptedUser user(wg.game, data[0]);
+    ScriptedUser user(data[0]);
     KeyboardPieces pieces(data + 2, size - 2, (data[1] & 4) == 0);
     std::size_t pos = 2;
     auto next = [&](ScriptedHost& host) -> int {

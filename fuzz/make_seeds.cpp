@@ -22,7 +22,7 @@ Bytes recordPlain(std::uint8_t clock, bool escapes) {
         "\x1b[A", "\x1bOP", "\xc3\xa9", "\x1b[200~1\r\x1b[201~", "\x1b", "\xe2\x82\xac"};
     Bytes keys = {clock, 0};
     crib::test::WatchedGame wg;
-    crib::test::ScriptedUser user(wg.game, clock);
+    crib::test::ScriptedUser user(clock);
     std::string pending;
     int n = 0;
     auto next = [&](crib::test::ScriptedHost& host) -> int {
@@ -53,7 +53,7 @@ Bytes recordKeyboard(std::uint8_t clock, bool utf8) {
         "\x1b",   "\xe2\x82\xac", "\x1b[15~", "\xf0\x9f\x83\x8f"};
     Bytes in = {clock, static_cast<std::uint8_t>(utf8 ? 2 : 6)};
     crib::test::WatchedGame wg;
-    crib::test::ScriptedUser user(wg.game, clock);
+    crib::test::ScriptedUser user(clock);
     crib::KeyDecoder decoder(utf8);
     std::vector<int> keys;
     std::size_t read = 0;

@@ -206,7 +206,7 @@ TEST(HandCycle, SortByRankIsStableAndComparesRanksOnly) {
 // Runs a game with a scripted user until stop says so at a key request, or to its end. A
 // game that asks for far more keys than a whole game takes is stuck.
 void playUntil(ScriptedHost& host, Game& g, const std::function<bool(const ScriptedHost&)>& stop) {
-    test::ScriptedUser user(g, 11);
+    test::ScriptedUser user(11);
     int second = 0;
     host.onKey = [&](ScriptedHost& h) {
         if (h.keysRead() > 20000) {

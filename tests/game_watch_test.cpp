@@ -62,7 +62,7 @@ TEST(GameWatch, StopsAGameAtTheFirstThingWrong) {
     };
     for (const auto& c : cases) {
         test::WatchedGame wg;
-        test::ScriptedUser user(wg.game, 7);
+        test::ScriptedUser user(7);
         bool done = false;
         auto next = [&](test::ScriptedHost& host) {
             if (!done && host.keysRead() >= 40) {

@@ -22,21 +22,7 @@ long fromEnvironment(const char* name, long fallback) {
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-// Every fourth game leans on the keyboard much harder; every third comes from a keyboard
-// that does not send UTF-8; every fifth gives the game each byte as a key, with no decoder.
-test::ChaosMix mixFor(std::uint32_t seed) {
-    test::ChaosMix mix;
-    mix.utf8 = seed % 3 != 0;
-    mix.decoder = seed % 5 != 0;
-    if (seed % 4 == 3) {
-        mix.randomByte = 0.12;
-        mix.otherKey = 0.05;
-        mix.rawSequence = 0.05;
-        mix.burst = 0.04;
-        mix.userWrongKeys = 0.1;
-    }
-    return mix;
-}
+test::ChaosMix mixFor(std::uint32_t seed) { return test::soakMix(seed); }
 
 TEST(Soak, NothingTheKeyboardDoesBreaksTheGame) {
     const long games = fromEnvironment("CRIB_SOAK_GAMES", 2000);

@@ -21,8 +21,22 @@ constexpr std::string_view kSequences[] = {
 
 }  // namespace
 
-ChaosKeys::ChaosKeys(Game& g, std::uint32_t seed, const ChaosMix& mix)
-    : user_(g, seed ^ 0x9e3779b9u, mix.userWrongKeys), rng_(seed), mix_(mix), decoder_(mix.utf8) {}
+ChaosMix soakMix(std::uint32_t seed) {
+    ChaosMix mix;
+    mix.utf8 = seed % 3 != 0;
+    mix.decoder = seed % 5 != 0;
+    if (seed % 4 == 3) {
+        mix.randomByte = 0.12;
+        mix.otherKey = 0.05;
+        mix.rawSequence = 0.05;
+        mix.burst = 0.04;
+        mix.userWrongKeys = 0.1;
+    }
+    return mix;
+}
+
+ChaosKeys::ChaosKeys(std::uint32_t seed, const ChaosMix& mix)
+    : user_(seed ^ 0x9e3779b9u, mix.userWrongKeys), rng_(seed), mix_(mix), decoder_(mix.utf8) {}
 
 bool ChaosKeys::chance(double p) { return std::uniform_real_distribution<>(0, 1)(rng_) < p; }
 

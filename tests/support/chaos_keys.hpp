@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.hpp"
 #include "host/key_decoder.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
@@ -32,9 +31,14 @@ struct ChaosMix {
     double pause = 0.9;           // how often a pause comes before a key, ending an open sequence
 };
 
+// The soak's mix for a game: every fourth game leans on the keyboard much harder; every third
+// comes from a keyboard that does not send UTF-8; every fifth gives the game each byte as a
+// key, with no decoder.
+ChaosMix soakMix(std::uint32_t seed);
+
 class ChaosKeys {
   public:
-    ChaosKeys(Game& g, std::uint32_t seed, const ChaosMix& mix = {});
+    explicit ChaosKeys(std::uint32_t seed, const ChaosMix& mix = {});
 
     // The next key; negative when the prompt on the screen is one the user does not know.
     int next(const ScriptedHost& host);

@@ -57,14 +57,15 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
     result.waitCounts = host.totalWait();
     result.boardCounts = host.boardWait();
     result.bytesWritten = host.bytesWritten;
+    result.logDigest = host.logDigest();
     result.tally = watch.tally();
     return result;
 }
 
 GameResult playWholeGame(const GameOptions& options) {
     WatchedGame wg;
-    ScriptedUser user(wg.game, options.seed, options.wrongKeyRate);
-    ChaosKeys chaos(wg.game, options.seed, options.mix);
+    ScriptedUser user(options.seed, options.wrongKeyRate);
+    ChaosKeys chaos(options.seed, options.mix);
     bool stuck = false;
     auto next = [&](ScriptedHost& h) {
         const int key = options.chaos ? chaos.next(h) : user.nextKey(h);

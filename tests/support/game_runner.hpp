@@ -33,6 +33,7 @@ struct GameResult {
     long waitCounts = 0;   // every count waited
     long boardCounts = 0;  // of which in the board's peg steps and tones
     long bytesWritten = 0;
+    std::uint64_t logDigest = 0;  // the host's digest of the whole game
     WatchTally tally;
 };
 

@@ -2,8 +2,23 @@
 
 namespace crib::test {
 
+void ScriptedHost::mix(unsigned char byte) {
+    digest_ ^= byte;
+    digest_ *= 1099511628211ull;
+}
+
+void ScriptedHost::mixEvent(char kind, long a, long b) {
+    inWrite_ = false;
+    mix(static_cast<unsigned char>(kind));
+    for (long v : {a, b})
+        for (int shift = 0; shift < 64; shift += 8) mix(static_cast<unsigned char>(v >> shift));
+}
+
 void ScriptedHost::write(std::string_view bytes) {
     vt_.feed(bytes);
+    if (!inWrite_) mix('W');
+    inWrite_ = true;
+    for (char c : bytes) mix(static_cast<unsigned char>(c));
     if (!keepLog) return;
     out_ += bytes;
     if (!events_.empty() && events_.back().kind == Event::Write) {
@@ -24,17 +39,20 @@ int ScriptedHost::readKey() {
         throw InputEnded{};
     }
     ++keysRead_;
+    mixEvent('K', key);
     if (keepLog) events_.push_back({Event::Key, {}, key});
     return key;
 }
 
 void ScriptedHost::wait(long counts) {
     totalWait_ += counts;
+    mixEvent('P', counts);
     if (counts == 200 || counts == 60) boardWait_ += counts;
     if (keepLog) events_.push_back({Event::Wait, {}, counts});
 }
 
 void ScriptedHost::sendPort(int port, int value) {
+    mixEvent('T', port, value);
     if (keepLog) events_.push_back({Event::Tone, {}, value, port});
 }
 

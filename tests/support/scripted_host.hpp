@@ -3,6 +3,7 @@
 // look at the screen), waits and tone bytes are recorded instead of slept or sounded, and
 // the clock is fixed. Everything written is kept and decoded by a virtual terminal.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // Counts waited in the board's peg steps and tones (waits of 200 and 60), kept always.
     long boardWait() const { return boardWait_; }
     long keysRead() const { return keysRead_; }
+    // A digest of everything the game did through the host, in order: the bytes written
+    // (however they were split into writes), every wait, tone byte and key read. Two games
+    // with the same digest looked, sounded and paused the same.
+    std::uint64_t logDigest() const { return digest_; }
     void clearLog();
 
 private:
@@ -59,6 +64,10 @@ private:
     long totalWait_ = 0;
     long boardWait_ = 0;
     long keysRead_ = 0;
+    std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a, 64 bits
+    bool inWrite_ = false;
+    void mix(unsigned char byte);
+    void mixEvent(char kind, long a, long b = 0);
 };
 
 }  // namespace crib::test

@@ -1,13 +1,44 @@
 #include "support/scripted_user.hpp"
 
-#include "play/pegging.hpp"
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "scoring/hand_scorer.hpp"
+#include "support/scripted_host.hpp"
 
 namespace crib::test {
 
 namespace {
+
 bool has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+
+// The row of a picture's corner: the rank and the suit letter just inside the top left.
+constexpr int kCornerRow = 10;
+
+int rankValueOf(int rank) { return rank > 10 ? 10 : rank; }
+
 }  // namespace
+
+SeenCard cardOnScreen(const VirtualTerminal& screen, int col) {
+    const auto ch = [&](int c) { return static_cast<char>(screen.at(kCornerRow, c).ch); };
+    int c = col + 1;
+    int rank = 0;
+    switch (ch(c)) {
+        case 'A': rank = 1; break;
+        case 'J': rank = 11; break;
+        case 'Q': rank = 12; break;
+        case 'K': rank = 13; break;
+        default:
+            while (ch(c) >= '0' && ch(c) <= '9') rank = rank * 10 + (ch(c++) - '0');
+            --c;
+            break;
+    }
+    const char* suits = "HCDS";
+    const char* found = ch(c + 1) != '\0' ? std::strchr(suits, ch(c + 1)) : nullptr;
+    if (rank < 1 || rank > 13 || found == nullptr) return {};
+    return {rank, static_cast<int>(found - suits) + 1};
+}
 
 int ScriptedUser::nextKey(const ScriptedHost& host) {
     ++prompts_;
@@ -17,7 +48,7 @@ int ScriptedUser::nextKey(const ScriptedHost& host) {
         pendingClaim_.clear();
         return kWrong[rng_() % std::size(kWrong)];
     }
-    const int key = answer(line);
+    const int key = answer(host.screen(), line);
     if (key == 0) {
         if (++unknown_ > 50) return -1;
         return ' ';
@@ -26,8 +57,8 @@ int ScriptedUser::nextKey(const ScriptedHost& host) {
     return key;
 }
 
-int ScriptedUser::answer(const std::string& line) {
-    if (has(line, "ENTER SCORE")) return claimKey(line);
+int ScriptedUser::answer(const VirtualTerminal& screen, const std::string& line) {
+    if (has(line, "ENTER SCORE")) return claimKey(screen);
     pendingClaim_.clear();  // a claim cut short by other keys: the game has moved on
     if (has(line, "RETURN TO ACCEPT") || has(line, "PRESS RETURN - OTHERS CANCEL") ||
         has(line, "RETURN - WILL SEND"))
@@ -38,36 +69,39 @@ int ScriptedUser::answer(const std::string& line) {
         return 'a' + static_cast<int>(rng_() % 6);
     }
     if (has(line, "PRESS SPACE") || has(line, "TOTAL SCORE")) return ' ';
-    if (has(line, "WHICH TO PLAY")) return playKey();
+    if (has(line, "WHICH TO PLAY")) return playKey(screen, line);
     return 0;
 }
 
-int ScriptedUser::playKey() {
-    const int left = g_.cardsLeft[2];
+int ScriptedUser::playKey(const VirtualTerminal& screen, const std::string& line) {
+    // "(A)" or "(A to D)": the cards still in hand, fanned four columns apart.
+    const std::size_t open = line.find('(');
+    const int left = line[open + 2] == ')' ? 1 : line[open + 6] - 'A' + 1;
+    int count = 0;
+    for (char c : screen.text(0, 75, 3))
+        if (c >= '0' && c <= '9') count = count * 10 + (c - '0');
     std::vector<int> fit;
     for (int i = 1; i <= left; ++i)
-        if (g_.playCount + cardValue(g_.workCards[i]) <= 31) fit.push_back(i);
+        if (count + rankValueOf(cardOnScreen(screen, 4 * i - 3).rank) <= 31) fit.push_back(i);
     if (fit.empty()) return ' ';
     return 'A' + fit[rng_() % fit.size()] - 1;
 }
 
-int ScriptedUser::claimKey(const std::string& line) {
+int ScriptedUser::claimKey(const VirtualTerminal& screen) {
     if (pendingClaim_.empty()) {
-        // A fresh prompt: claim the true score, or now and then a wrong one.
-        Game& g = g_;
-        const std::string saved = g.messageText;
-        auto cards = g.workCards;
-        g.messageText = "AUTO";
-        scoreHand(g);
-        g.workCards = cards;
-        g.messageText = saved;
-        int claim = g.handScore;
+        // A fresh prompt: claim the true score of the five cards on the table, or now and
+        // then a wrong one.
+        std::array<Card, 5> cards;
+        for (int i = 0; i < 5; ++i) {
+            const SeenCard seen = cardOnScreen(screen, 12 * i + 1);
+            cards[i] = {static_cast<std::int8_t>(seen.rank), static_cast<std::int8_t>(seen.suit)};
+        }
+        int claim = countHand(cards).total();
         const int r = static_cast<int>(rng_() % 8);
         if (r == 0) claim = claim + 1 + static_cast<int>(rng_() % 5);
         if (r == 1 && claim > 0) claim = static_cast<int>(rng_() % claim);
         pendingClaim_ = claim == 0 ? "\r" : std::to_string(claim) + "\r";
     }
-    (void)line;
     const int key = pendingClaim_.front();
     pendingClaim_.erase(pendingClaim_.begin());
     return key;
