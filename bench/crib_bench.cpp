@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "scoring/hand_scorer.hpp"
+#include "rules/hand_count.hpp"
 
 int main() {
     using crib::Card;

@@ -46,7 +46,7 @@ int play() {
     crib::TerminalHost host(crib::openTonePort(kTickSeconds));
     try {
         crib::Game game(host);
-        crib::runGame(game);
+        game.run();
         host.finish();
         return 0;
     } catch (const crib::GameOver&) {

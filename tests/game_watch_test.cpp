@@ -5,18 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "game/message.hpp"
+#include "game/game.hpp"
 #include "support/game_runner.hpp"
 #include "support/scripted_user.hpp"
 
 namespace crib {
 namespace {
-
-void writeAt(Host& host, int row, int col, std::string_view text) {
-    const char cursor[] = {'\x1b', 'Y', static_cast<char>(row + 32), static_cast<char>(col + 31)};
-    host.write(std::string_view(cursor, 4));
-    host.write(text);
-}
 
 struct Tampering {
     const char* what;
@@ -26,36 +20,48 @@ struct Tampering {
 
 TEST(GameWatch, StopsAGameAtTheFirstThingWrong) {
     const Tampering cases[] = {
-        {"a point from nowhere", [](Game& g) { return ++g.myScore, true; },
+        {"a point from nowhere", [](Game& g) { return ++g.record.score[Player::Computer], true; },
          "no message or rule explains"},
-        {"a score going down", [](Game& g) { return g.yourScore > 0 && (--g.yourScore, true); },
-         "a score went down"},
-        {"both scores at once", [](Game& g) { return ++g.myScore, ++g.yourScore, true; },
-         "both scores changed"},
-        {"a card twice in the pack", [](Game& g) { return g.pack[2] = g.pack[1], true; },
-         "pack holds a card twice"},
-        {"a card changed in the hand during the play",
+        {"a score going down",
          [](Game& g) {
-             if (g.cardsLeft[2] != 4 || g.playCount != 0) return false;
-             g.workCards[1] = g.workCards[1] == g.turnUp ? g.box[1] : g.turnUp;
+             int& yours = g.record.score[Player::User];
+             return yours > 0 && (--yours, true);
+         },
+         "a score went down"},
+        {"both scores at once",
+         [](Game& g) {
+             ++g.record.score[Player::Computer];
+             ++g.record.score[Player::User];
              return true;
          },
-         "your unplayed cards are not your hand's"},
+         "both scores changed"},
+        {"a card twice in the pack", [](Game& g) { return g.record.pack[1] = g.record.pack[0], true; },
+         "the pack holds a card twice"},
+        {"a card changed in the hand during the play",
+         [](Game& g) {
+             GameRecord& r = g.record;
+             if (r.unplayed[Player::User].size() != 4 || r.count != 0) return false;
+             r.unplayed[Player::User][0] =
+                 r.unplayed[Player::User][0] == r.turnUp ? r.box[0] : r.turnUp;
+             return true;
+         },
+         "not in its player's hand"},
         {"the count off by one in the play",
-         [](Game& g) { return g.playCount > 0 && g.playCount < 31 && (++g.playCount, true); },
+         [](Game& g) {
+             int& count = g.record.count;
+             return count > 0 && count < 31 && (++count, true);
+         },
          "the count"},
         {"a stray peg on the board",
-         [](Game& g) { return writeAt(g.host, 2, 69, "\x81\r\n"), true; }, "my pegs do not show"},
-        {"a character past the layout", [](Game& g) { return writeAt(g.host, 10, 79, "X"), true; },
-         "outside rows 0 to 22"},
-        {"a message the game does not have",
-         [](Game& g) { return g.messageText = "HELLO", showMessage(g), true; },
+         [](Game& g) { return g.screen().printAt(2, 69, "\x81"), true; }, "my pegs do not show"},
+        {"a character past the layout",
+         [](Game& g) { return g.screen().printAt(10, 79, "X"), true; }, "outside rows 0 to 22"},
+        {"a message the game does not have", [](Game& g) { return g.say("HELLO"), true; },
          "a message the game does not have"},
         {"a pegging message outside the play",
          [](Game& g) {
-             if (g.cardsLeft[2] != 0) return false;
-             g.messageText = "PAIR FOR TWO";
-             showMessage(g);
+             if (g.record.unplayed[Player::User].size() != 0) return false;
+             g.say("PAIR FOR TWO");
              return true;
          },
          "outside the play"},

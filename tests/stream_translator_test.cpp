@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
 #include "host/virtual_terminal.hpp"
-#include "screen/board.hpp"
-#include "screen/card_pictures.hpp"
-#include "screen/terminal.hpp"
+#include "screen/codes.hpp"
+#include "screen/screen.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
@@ -249,17 +247,15 @@ class AnsiScreen {
 // renditions of the score line: a stream like the game's.
 std::string gameStream() {
     test::ScriptedHost host;
-    Game g(host);
-    initDisplay(g);
-    print(g, std::string(clearScreen) + std::string(lineEnd));
-    drawHeadings(g);
-    drawMessageFrame(g);
+    Screen screen(host);
+    screen.start();
     const int ranks[] = {11, 12, 13, 1, 10, 5};
-    for (int i = 0; i < 6; ++i) drawPicture(g, 1 + i % 4, ranks[i], 12 * i + 1);
-    printAt(g, 0, 1,
-            std::string(emphasisOn) + std::string(reverseOn) + " 12 " + std::string(reverseOff) +
-                std::string(emphasisOff));
-    printAt(g, 8, 49, std::string(reverseOn) + "TURN UP" + std::string(reverseOff));
+    for (int i = 0; i < 6; ++i)
+        screen.drawCard(makeCard(ranks[i], Suit{static_cast<std::int8_t>(1 + i % 4)}), 12 * i + 1);
+    screen.printAt(0, 1,
+                   std::string(emphasisOn) + std::string(reverseOn) + " 12 " +
+                       std::string(reverseOff) + std::string(emphasisOff));
+    screen.label(8, 49, "TURN UP");
     return host.output();
 }
 

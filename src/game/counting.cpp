@@ -1,128 +1,115 @@
-#include "game/counting.hpp"
+// The counting after the play: the computer counts its own cards openly; the user claims a
+// score for the hand (and the box), the computer counts the cards and settles the claim.
 
-#include <cstdlib>
 #include <string>
 
 #include "game/game.hpp"
-#include "game/message.hpp"
-#include "scoring/hand_scorer.hpp"
-#include "screen/board.hpp"
-#include "screen/card_pictures.hpp"
+#include "host/keys.hpp"
+#include "rules/claim.hpp"
+#include "rules/hand_count.hpp"
+#include "screen/codes.hpp"
 #include "screen/number_text.hpp"
-#include "screen/terminal.hpp"
 
 namespace crib {
 
 namespace {
 
-constexpr int kReturn = 13;
-
-void labelTurnUp(Game& g) {
-    std::string label(reverseOn);
-    label += "TURN UP";
-    label += reverseOff;
-    printAt(g, 8, 49, label);
-}
-
-void loadCards(Game& g, const CardSlots<6>& hand) {
-    for (int i = 1; i <= 4; ++i) g.workCards[i] = hand[i];
-    g.workCards[5] = g.turnUp;
-}
-
-void loadBox(Game& g) {
-    for (int i = 1; i <= 4; ++i) g.workCards[i] = g.box[i];
-    g.workCards[5] = g.turnUp;
-}
+// The scorer's own delay before the total, apart from any message's pause.
+constexpr long kTotalDelay = 2000;
 
 bool isDigit(int key, char from) { return key >= from && key <= '9'; }
 
-// Reads the claim: RETURN alone for 0, one digit and RETURN, or two digits and RETURN.
-// Any other key shows the prompt again from its start.
-int readClaim(Game& g) {
-    for (;;) {
-        g.messageText = "YOUR " + g.countLabel + " ENTER SCORE <" + std::string(reverseOn) + "  " +
-                        std::string(reverseOff) + ">";
-        showMessage(g);
-        const int first = g.host.readKey();
-        if (first == kReturn) return 0;
-        if (!isDigit(first, '1')) continue;
-        printAt(g, 21, 26, std::string(1, static_cast<char>(first)));
-        const int second = g.host.readKey();
-        if (second == kReturn) return first - '0';
-        if (!isDigit(second, '0')) continue;
-        printAt(g, 21, 27, std::string(1, static_cast<char>(second)));
-        printAt(g, 21, 30, "PRESS RETURN - OTHERS CANCEL");
-        if (g.host.readKey() == kReturn) return 10 * (first - '0') + (second - '0');
-    }
-}
-
-void announce(Game& g, std::string text) {
-    g.messageText = std::move(text);
-    g.pauseLength = 900;
-    showMessage(g);
-}
-
 }  // namespace
 
-Settlement settleClaim(int claimed, int handScore) {
-    if (claimed == handScore) return {0, handScore};
-    // A claim too high gives the excess to the computer; a claim too low gives it what was
-    // missed, and the user keeps what was claimed: the hand's points are never lost.
-    if (claimed > handScore) return {claimed - handScore, handScore};
-    return {handScore - claimed, claimed};
+int Game::showCount(const std::array<Card, 5>& cards) {
+    const HandCount count = countHand(cards);
+    for (int n = 2; n <= count.fifteenPoints; n += 2) say("FIFTEEN " + numberText(n), Pause::Long);
+    int running = count.fifteenPoints;
+    auto announce = [&](int points, const char* kind) {
+        if (points == 0) return;
+        running += points;
+        say(kind + numberText(running), Pause::Long);
+    };
+    announce(count.pairPoints, "PAIRS ");
+    announce(count.runPoints, "RUNS  ");
+    announce(count.knobPoints, "KNOBS ");
+    screen_.wait(kTotalDelay);
+    const std::string total = "TOTAL SCORE FOR THESE CARDS = " + numberText(count.total()) +
+                              "   PRESS SPACE TO CONTINUE";
+    do {
+        say(total, Pause::Long);
+    } while (readKey() != keys::kSpace);
+    return count.total();
 }
 
-void checkYourClaim(Game& g) {
-    g.claimedScore = readClaim(g);
-    g.messageText = "HOLD ON I WILL CHECK";
-    showMessage(g);
-    scoreHand(g);
-    const Settlement s = settleClaim(g.claimedScore, g.handScore);
-    if (g.claimedScore == g.handScore) {
-        announce(g, "CORRECT");
-    } else {
-        announce(g, "WRONG - CORRECT SCORE IS " + numberText(g.handScore) + "   YOU ENTERED " +
-                        numberText(g.claimedScore));
-        announce(g, "I SCORE " + numberText(s.mine));
-        g.myScore += s.mine;
-        refreshScoreLine(g);
-        announce(g, "YOU SCORE " + numberText(s.yours));
+// The claim: RETURN alone for 0, one digit and RETURN, or two digits and RETURN. Any other
+// key shows the prompt again from its start.
+int Game::readClaim(std::string_view label) {
+    const std::string prompt = "YOUR " + std::string(label) + " ENTER SCORE <" +
+                               std::string(reverseOn) + "  " + std::string(reverseOff) + ">";
+    for (;;) {
+        say(prompt);
+        const int first = readKey();
+        if (first == keys::kReturn) return 0;
+        if (!isDigit(first, '1')) continue;
+        screen_.printAt(21, 26, std::string(1, static_cast<char>(first)));
+        const int second = readKey();
+        if (second == keys::kReturn) return first - '0';
+        if (!isDigit(second, '0')) continue;
+        screen_.printAt(21, 27, std::string(1, static_cast<char>(second)));
+        screen_.printAt(21, 30, "PRESS RETURN - OTHERS CANCEL");
+        if (readKey() == keys::kReturn) return 10 * (first - '0') + (second - '0');
     }
-    g.yourScore += s.yours;
-    refreshScoreLine(g);
 }
 
-void countYourCards(Game& g) {
-    clearRows(g, 9, 19, 1, 60);
-    labelTurnUp(g);
-    loadCards(g, g.yourHand);
-    drawCardRow(g);
-    g.countLabel = "HAND";
-    checkYourClaim(g);
-    if (g.boxOwner != 2) return;
-    clearRows(g, 9, 19, 1, 47);
-    loadBox(g);
-    drawCardRow(g);
-    g.countLabel = "BOX ";
-    checkYourClaim(g);
+void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards,
+                          Points kind) {
+    const int claimed = readClaim(label);
+    say("HOLD ON I WILL CHECK");
+    const int score = showCount(cards);
+    const Settlement s = settleClaim(claimed, score);
+    if (claimed == score) {
+        say("CORRECT", Pause::Long);
+    } else {
+        say("WRONG - CORRECT SCORE IS " + numberText(score) + "   YOU ENTERED " +
+                numberText(claimed),
+            Pause::Long);
+        say("I SCORE " + numberText(s.mine), Pause::Long);
+        addPoints(record, Player::Computer, s.mine, Points::Claim);
+        refreshScores();
+        say("YOU SCORE " + numberText(s.yours), Pause::Long);
+    }
+    addPoints(record, Player::User, s.yours, kind);
+    refreshScores();
 }
 
-void countMyCards(Game& g) {
-    loadCards(g, g.myHand);
-    clearRows(g, 9, 19, 1, 60);
-    labelTurnUp(g);
-    drawCardRow(g);
-    scoreHand(g);
-    g.myScore += g.handScore;
-    refreshScoreLine(g);
-    if (g.boxOwner != 1) return;
-    clearRows(g, 9, 19, 1, 47);
-    loadBox(g);
-    drawCardRow(g);
-    announce(g, "MY BOX");
-    scoreHand(g);
-    g.myScore += g.handScore;
-    refreshScoreLine(g);
+void Game::countYourCards() {
+    screen_.clearRows(9, 19, 1, 60);
+    screen_.label(8, 49, "TURN UP");
+    const auto hand = withTurnUp(record.hand[Player::User].firstFour(), record.turnUp);
+    showCards(hand);
+    checkYourClaim("HAND", hand, Points::Hand);
+    if (record.boxOwner != Player::User) return;
+    screen_.clearRows(9, 19, 1, 47);
+    const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
+    showCards(box);
+    checkYourClaim("BOX ", box, Points::Box);
+}
+
+void Game::countMyCards() {
+    screen_.clearRows(9, 19, 1, 60);
+    screen_.label(8, 49, "TURN UP");
+    const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
+    showCards(hand);
+    addPoints(record, Player::Computer, showCount(hand), Points::Hand);
+    refreshScores();
+    if (record.boxOwner != Player::Computer) return;
+    screen_.clearRows(9, 19, 1, 47);
+    const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
+    showCards(box);
+    say("MY BOX", Pause::Long);
+    addPoints(record, Player::Computer, showCount(box), Points::Box);
+    refreshScores();
 }
 
 }  // namespace crib

@@ -1,68 +1,104 @@
 #pragma once
-// The game object: the record of the game, the host it runs on, and the state that each
-// subsystem keeps for itself (the card pictures, the board's pegs, the sequence of the play,
-// the random source, the computer's keep patterns).
+// The flow of the game, on top of the rules, the record and the screen: the start, then one
+// hand after another (the deal, the discards and the cut, the play to 31, the counting), until
+// a player goes out. It is the only code that sequences prompts, messages and points: every
+// point is added through the record's addPoints, and the end of the game is decided in one
+// place, refreshScores, when the pegs of a player who has passed 120 would move.
 
 #include <array>
 #include <exception>
-#include <string>
+#include <string_view>
+#include <utility>
 
-#include "cards/random_source.hpp"
-#include "game/game_state.hpp"
 #include "host/host.hpp"
-#include "screen/board.hpp"
-#include "screen/card_pictures.hpp"
+#include "record/record.hpp"
+#include "screen/screen.hpp"
 
 namespace crib {
 
-// The end of the game: a player has gone out. Thrown by the board, caught by main.
+// The end of the game: a player has gone out. Thrown by refreshScores, caught by main.
 struct GameOver : std::exception {
-    explicit GameOver(int player) : winner(player) {}
+    explicit GameOver(Player p) : winner(p) {}
     const char* what() const noexcept override { return "game over"; }
-    int winner;
+    Player winner;
 };
 
-// The cards of the current sequence of the play, in the order played, from position 1.
-struct PlaySequence {
-    CardSlots<12> cards{};
+// How long a message stands before the game goes on. A message that names no pause keeps the
+// pause of the last one that named one, as the game has always paced its prompts: a pair in
+// the play pauses as long as the message before it did.
+enum class Pause {
+    AsBefore,
+    Short,  // a refused key, a go: 500 in the game's units
+    Long,   // a message to read: 900, about a second
 };
 
-// The computer's fifteen ways of keeping four of its six cards, with their scores.
-struct KeepChoice {
-    std::array<std::string, 16> keepPatterns{};  // entries 1 to 15
-    std::array<int, 16> keepScores{};
-};
+// A pause of n in the game's units lasts n x 2.5 counts of the host's wait, to the nearest
+// whole count.
+constexpr long pauseCounts(int units) { return (static_cast<long>(units) * 5 + 1) / 2; }
 
-struct Game : GameState {
-    explicit Game(Host& h) : host(h) {}
+// The score a player must pass to win: 121 is the first hole past the second lap.
+inline constexpr int kWinningScore = 121;
+
+class Game {
+public:
+    explicit Game(Host& host) : host_(host), screen_(host) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    Host& host;
-    CardPictures pictures;
-    Board board;
-    PlaySequence playSequence;
-    RandomSource random;
-    KeepChoice keep;
+    // Plays the game: the start, then one hand after another until a player goes out
+    // (GameOver) or the keys run out (InputEnded).
+    [[noreturn]] void run();
+
+    // The steps of the game, in the order run takes them. They are public so that a test can
+    // set up the record and take a single step.
+    void startUp();
+    void playHand();
+    void shuffle();
+    void deal();
+    void discardAndCut();
+    void setUpPlay();
+    void play();
+    void myTurn();
+    void yourTurn();
+    void countMyCards();
+    void countYourCards();
+
+    // A message with its pause: the score line brought up to date, the message, its pause,
+    // and the count of the play once the play has begun.
+    void say(std::string_view text, Pause pause = Pause::AsBefore);
+    // The score line redrawn, and the pegs of one player who has scored moved on; throws
+    // GameOver when that player has passed 120.
+    void refreshScores();
+
+    GameRecord record;
+    const Screen& screen() const { return screen_; }
+    Screen& screen() { return screen_; }
+
+private:
+    int readKey();
+    void waitForSpace();
+    // "DRAWING TO SCREEN", then the cards side by side.
+    void showCards(std::span<const Card> cards);
+
+    std::pair<int, int> chooseDiscards();
+    void startSequence();
+    void resetSequence();
+    void pegCard(Card card);
+
+    // The count of five cards shown kind by kind with the running total, then the total
+    // until the space bar; returns the total.
+    int showCount(const std::array<Card, 5>& cards);
+    void checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind);
+    int readClaim(std::string_view label);
+
+    Host& host_;
+    Screen screen_;
+
+    // The flow's own state.
+    int pauseUnits_ = 0;       // the pause of the last message that named one
+    bool playBegun_ = false;   // the count of the play stands at the top right from then on
+    bool discarding_ = false;  // the computer holds six cards until the play is set up
+    PerPlayer<int> playColumn_;  // where each player's last card of the sequence stands
 };
-
-// Plays the game: the start-up, then one hand after another until a player goes out
-// (GameOver) or the keys run out (InputEnded).
-[[noreturn]] void runGame(Game& g);
-// Sorts yourHand(1..n) by rank; cards of equal rank keep their order.
-void sortByRank(Game& g, int n);
-
-// The steps of one hand, in the order runGame takes them.
-// The play set up: count 0, go flags cleared, four cards each, the player without the box
-// to lead.
-void setUpPlay(Game& g);
-// After both players have gone: one for the player who played last (none at 31) and a new
-// sequence from 0; playTurn is left as it is.
-void resetSequence(Game& g);
-// The play to 31, from the first turn to the point for the last card.
-void play(Game& g);
-// One hand: the six cards shown, the discards and the cut, the play, the counting, the box
-// passed on and the next deal.
-void playHand(Game& g);
 
 }  // namespace crib

@@ -1,20 +1,41 @@
-#include "screen/board.hpp"
+// The top of the screen: the headings with the score figures, and the cribbage board below
+// them, two rows of 30 holes for each player and a game hole at each end.
 
 #include <string>
 
-#include "game/game.hpp"
+#include "screen/codes.hpp"
 #include "screen/number_text.hpp"
-#include "screen/terminal.hpp"
+#include "screen/screen.hpp"
 
 namespace crib {
 
 namespace {
 
+constexpr std::string_view kHeadingText =
+    "MY SCORE      YOUR SCORE      BOX         CARDS IN MY HAND                ";
+
+// The columns of holes 1 to 30 (counted from column 0); holes 31 to 60 run back along the
+// inner row, so hole 60 stands above hole 1.
 constexpr std::array<int, 30> kHoleColumns = {5,  7,  9,  11, 13, 16, 18, 20, 22, 24,
                                               27, 29, 31, 33, 35, 38, 40, 42, 44, 46,
                                               49, 51, 53, 55, 57, 60, 62, 64, 66, 68};
 
-void drawHoleRow(Game& g) {
+// The peg tones: a rising run of bytes to the tone port for every hole a peg steps into.
+constexpr int kMyFirstTone = 148;
+constexpr int kMyLastTone = 159;
+constexpr int kYourFirstTone = 175;
+constexpr int kYourLastTone = 191;
+
+char pegGlyph(Player p) { return p == Player::Computer ? glyph::myPeg : glyph::yourPeg; }
+
+std::string frontPeg(Player p) {
+    std::string s(emphasisOn);
+    s += pegGlyph(p);
+    s += emphasisOff;
+    return s;
+}
+
+std::string holeRowText() {
     std::string row;
     for (int k = 1; k <= 30; ++k) {
         row += glyph::hole;
@@ -22,145 +43,112 @@ void drawHoleRow(Game& g) {
         if (k % 5 == 0) row += ' ';
     }
     row += lineEnd;
-    print(g, row);
-}
-
-void putAtHole(Game& g, int player, int hole, std::string_view text) {
-    printAt(g, holeRow(player, hole), holeCol(g.board, hole), text);
-}
-
-std::string frontPeg(int player) {
-    std::string s(emphasisOn);
-    s += glyph::peg(player);
-    s += emphasisOff;
-    return s;
-}
-
-// One step of the front peg: the peg shows at the hole while its tones sound.
-void stepPeg(Game& g, int player, int hole) {
-    putAtHole(g, player, hole, std::string(1, glyph::peg(player)));
-    pegSound(g, player);
-    g.host.wait(kPegStepWait);
-    putAtHole(g, player, hole, std::string(1, glyph::hole));
-}
-
-void stepThrough(Game& g, int player, int from, int to) {
-    for (int hole = from; hole <= to; ++hole) stepPeg(g, player, hole);
-}
-
-[[noreturn]] void gameOver(Game& g, int player, int old) {
-    Board& b = g.board;
-    if (b.backHole[player] != 0)
-        putAtHole(g, player, b.backHole[player], std::string(1, glyph::hole));
-    stepThrough(g, player, old + 1, 60);
-    putAtHole(g, player, 60, std::string(1, glyph::hole));
-    printAt(g, 4, 4, frontPeg(player));
-    pegSound(g, player);
-    printAt(g, 15, 2, "GAME OVER ");
-    throw GameOver{player};
+    return row;
 }
 
 }  // namespace
 
-int holeRow(int player, int hole) {
+int Screen::holeRow(Player p, int hole) {
     const bool outer = hole <= 30;
-    if (player == 1) return outer ? 2 : 3;
+    if (p == Player::Computer) return outer ? 2 : 3;
     return outer ? 6 : 5;
 }
 
-int holeCol(const Board& board, int hole) { return board.holeColumn[hole] + 1; }
+int Screen::holeCol(int hole) {
+    return kHoleColumns[static_cast<std::size_t>(hole <= 30 ? hole - 1 : 60 - hole)] + 1;
+}
 
-void drawHeadings(Game& g) {
+void Screen::drawHeadings() {
     const std::string edge(73, glyph::horizontal);
-    printAt(g, 1, 1, glyph::topLeft + edge + glyph::topRight);
-    std::string heading(reverseOn);
-    heading += headingText;
-    heading += reverseOff;
-    printAt(g, 0, 1, heading);
-    g.cursorRow = 2;
-    g.cursorCol = 1;
-    moveCursor(g);
+    printAt(1, 1, glyph::topLeft + edge + glyph::topRight);
+    label(0, 1, kHeadingText);
+    moveTo(2, 1);
     std::string side = glyph::vertical + std::string(73, ' ') + glyph::vertical;
     side += lineEnd;
-    for (int i = 0; i < 5; ++i) print(g, side);
+    for (int i = 0; i < 5; ++i) write(side);
     std::string bottom = glyph::bottomLeft + edge + glyph::bottomRight;
     bottom += lineEnd;
-    print(g, bottom);
+    write(bottom);
     for (int row : {2, 3, 5, 6}) {
-        g.cursorRow = row;
-        g.cursorCol = 6;
-        moveCursor(g);
-        drawHoleRow(g);
+        moveTo(row, 6);
+        write(holeRowText());
     }
-    printAt(g, 4, 4, std::string(1, glyph::hole));
-    printAt(g, 4, 71, std::string(1, glyph::hole));
+    printAt(4, 4, std::string(1, glyph::hole));
+    printAt(4, 71, std::string(1, glyph::hole));
 }
 
-void setUpBoard(Game& g) {
-    Board& b = g.board;
-    for (int k = 1; k <= 30; ++k) {
-        b.holeColumn[k] = kHoleColumns[k - 1];
-        b.holeColumn[61 - k] = kHoleColumns[k - 1];
-    }
-    b.frontHole = {};
-    b.backHole = {};
-    b.lapDone = {};
-    b.shownMyScore = 0;
-    b.shownYourScore = 0;
-}
-
-void refreshScoreLine(Game& g) {
-    g.cursorRow = 0;
-    g.cursorCol = 10;
-    moveCursor(g);
+void Screen::scoreLine(const ScoreLine& line) {
+    moveTo(0, 10);
     std::string first(emphasisOn);
     first += reverseOn;
-    first += rightAligned(g.myScore, 4);
-    print(g, first);
-    printAt(g, 0, 25, rightAligned(g.yourScore, 4));
-    printAt(g, 0, 35, g.boxOwner == 2 ? "YOURS" : "MINE ");
-    std::string last = rightAligned(g.cardsLeft[1], 4);
+    first += rightAligned(line.score[Player::Computer], 4);
+    write(first);
+    printAt(0, 25, rightAligned(line.score[Player::User], 4));
+    printAt(0, 35, line.boxOwner == Player::User ? "YOURS" : "MINE ");
+    std::string last = rightAligned(line.myCards, 4);
     last += reverseOff;
     last += emphasisOff;
-    printAt(g, 0, 60, last);
-    movePegs(g);
+    printAt(0, 60, last);
 }
 
-void movePegs(Game& g) {
-    Board& b = g.board;
-    if (g.myScore == b.shownMyScore && g.yourScore == b.shownYourScore) return;
-    const int player = g.myScore != b.shownMyScore ? 1 : 2;
-    const int gain = player == 1 ? g.myScore - b.shownMyScore : g.yourScore - b.shownYourScore;
-    const int old = b.frontHole[player];
-    int target = old + gain;
-    // A gain that passes hole 60 after the first lap goes out. So does one large enough to
-    // go round twice: the peg never looks for a hole past 60.
-    if (target > 60 && (b.lapDone[player] == 1 || target > 120)) gameOver(g, player, old);
-    if (b.backHole[player] != 0)
-        putAtHole(g, player, b.backHole[player], std::string(1, glyph::hole));
+void Screen::clearBoard() {
+    front_ = {};
+    back_ = {};
+    lapDone_ = {};
+    shown_ = {};
+}
+
+void Screen::putAtHole(Player p, int hole, std::string_view text) {
+    printAt(holeRow(p, hole), holeCol(hole), text);
+}
+
+void Screen::pegSound(Player p) {
+    const int first = p == Player::Computer ? kMyFirstTone : kYourFirstTone;
+    const int last = p == Player::Computer ? kMyLastTone : kYourLastTone;
+    for (int value = first; value <= last; ++value) {
+        host_.sendPort(kTonePort, value);
+        wait(kToneWait);
+    }
+}
+
+// One step of the front peg: the peg shows at the hole while its tones sound.
+void Screen::stepPeg(Player p, int hole) {
+    putAtHole(p, hole, std::string(1, pegGlyph(p)));
+    pegSound(p);
+    wait(kPegStepWait);
+    putAtHole(p, hole, std::string(1, glyph::hole));
+}
+
+void Screen::stepThrough(Player p, int from, int to) {
+    for (int hole = from; hole <= to; ++hole) stepPeg(p, hole);
+}
+
+void Screen::movePegs(Player p, int score) {
+    const int old = front_[p];
+    int target = old + score - shown_[p];
+    if (back_[p] != 0) putAtHole(p, back_[p], std::string(1, glyph::hole));
     int from = old + 1;
     if (target > 60) {
-        stepThrough(g, player, from, 60);
-        b.lapDone[player] = 1;
+        stepThrough(p, from, 60);
+        lapDone_[p] = true;
         target -= 60;
         from = 1;
     }
-    stepThrough(g, player, from, target);
-    putAtHole(g, player, target, frontPeg(player));
-    if (old != 0) putAtHole(g, player, old, std::string(1, glyph::peg(player)));
-    b.backHole[player] = old;
-    b.frontHole[player] = target;
-    b.shownMyScore = g.myScore;
-    b.shownYourScore = g.yourScore;
+    stepThrough(p, from, target);
+    putAtHole(p, target, frontPeg(p));
+    if (old != 0) putAtHole(p, old, std::string(1, pegGlyph(p)));
+    back_[p] = old;
+    front_[p] = target;
+    shown_[p] = score;
 }
 
-void pegSound(Game& g, int player) {
-    const int first = player == 1 ? 148 : 175;
-    const int last = player == 1 ? 159 : 191;
-    for (int value = first; value <= last; ++value) {
-        g.host.sendPort(kTonePort, value);
-        g.host.wait(kToneWait);
-    }
+void Screen::pegOut(Player p) {
+    if (back_[p] != 0) putAtHole(p, back_[p], std::string(1, glyph::hole));
+    stepThrough(p, front_[p] + 1, 60);
+    putAtHole(p, 60, std::string(1, glyph::hole));
+    printAt(4, 4, frontPeg(p));
+    pegSound(p);
+    printAt(15, 2, "GAME OVER ");
 }
 
 }  // namespace crib

@@ -1,9 +1,8 @@
 #include "screen/card_pictures.hpp"
 
-#include "cards/card.hpp"
-#include "game/game.hpp"
-#include "game/message.hpp"
-#include "screen/terminal.hpp"
+#include <string>
+
+#include "screen/codes.hpp"
 
 namespace crib {
 
@@ -141,32 +140,11 @@ std::string pictureLine(int line, int suit, int rank) {
 
 }  // namespace
 
-void buildCardPictures(CardPictures& pictures) {
+CardPictures::CardPictures() {
     for (int line = 1; line <= 9; ++line)
         for (int suit = 1; suit <= 4; ++suit)
             for (int rank = 1; rank <= 13; ++rank)
-                pictures.lines[line][suit][rank] = pictureLine(line, suit, rank);
-}
-
-const std::string& cardPicture(const Game& g, int line, int suit, int rank) {
-    return g.pictures.lines[line][suit][rank];
-}
-
-void drawPicture(Game& g, int suit, int rank, int col, std::string_view tail) {
-    for (int line = 1; line <= 9; ++line) {
-        std::string text = cardPicture(g, line, suit, rank);
-        text += tail;
-        printAt(g, line + 8, col, text);
-    }
-}
-
-void drawCardRow(Game& g) {
-    g.messageText = "DRAWING TO SCREEN";
-    showMessage(g);
-    const int n = 5 + g.drawSix;
-    for (int i = 1; i <= n; ++i) {
-        drawPicture(g, suitIndex(g.workCards[i]), cardRank(g.workCards[i]), 12 * i - 11);
-    }
+                lines_[line][suit][rank] = pictureLine(line, suit, rank);
 }
 
 }  // namespace crib

@@ -6,6 +6,8 @@ namespace crib::test {
 
 namespace {
 
+Player winnerOf(int winner) { return winner == 1 ? Player::Computer : Player::User; }
+
 std::string clockAt(long tick) {
     const int s = static_cast<int>(tick % 60);
     return std::string("12:34:") + (s < 10 ? "0" : "") + std::to_string(s);
@@ -32,10 +34,10 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
     };
     try {
         try {
-            runGame(game);
+            game.run();
         } catch (const GameOver& over) {
             result.over = true;
-            result.winner = over.winner;
+            result.winner = over.winner == Player::Computer ? 1 : 2;
             if (check) watch.gameOver(over.winner);
         }
     } catch (const InputEnded&) {
@@ -43,7 +45,7 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
         result.problem = failure.problem;
     }
     if (result.over && result.problem.empty()) {
-        if ((result.winner == 1 ? game.myScore : game.yourScore) <= 120)
+        if (game.record.score[winnerOf(result.winner)] <= 120)
             result.problem = "game over below 121";
         else if (host.screen().text(15, 2, 10) != "GAME OVER ")
             result.problem = "no GAME OVER shown";
@@ -51,8 +53,8 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
             result.problem = "the winner's peg is not in the game hole";
     }
     host.onKey = nullptr;
-    result.myScore = game.myScore;
-    result.yourScore = game.yourScore;
+    result.myScore = game.record.score[Player::Computer];
+    result.yourScore = game.record.score[Player::User];
     result.keys = host.keysRead();
     result.waitCounts = host.totalWait();
     result.boardCounts = host.boardWait();

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "game/game.hpp"
-#include "game/state_check.hpp"
+#include "record/record.hpp"
+#include "rules/card.hpp"
+#include "support/scripted_user.hpp"
 
 namespace crib::test {
 
@@ -79,13 +81,25 @@ std::string rendered(std::string_view text) {
     return out;
 }
 
+Player playerOf(int p) { return p == 1 ? Player::Computer : Player::User; }
+int numberOf(Player p) { return p == Player::Computer ? 1 : 2; }
+
+// A message as the screen shows it: what was written at the message line, without the line
+// end and the blanks that fill out the line.
+std::string messageWritten(std::string_view bytes) {
+    std::string text(bytes);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 // The messages that carry no points.
 bool quietMessage(std::string_view text) {
     static constexpr std::string_view kExact[] = {
         "",
         "SORTING INTO ORDER",
         "SHUFFLING",
-        "DEALING ",
+        "DEALING",
         "THIS IS YOUR HAND - I AM SORTING MINE OUT !",
         "DRAWING TO SCREEN",
         "RETURN - WILL SEND YOUR CHOICES TO THE BOX - OTHERS CANCEL",
@@ -139,7 +153,8 @@ void GameWatch::fail(const std::string& what) const {
     std::string p = what;
     p += " [shown " + std::to_string(shown_[1]) + "/" + std::to_string(shown_[2]);
     p += ", explained " + std::to_string(explained_[1]) + "/" + std::to_string(explained_[2]);
-    p += ", game " + std::to_string(g_.myScore) + "/" + std::to_string(g_.yourScore);
+    p += ", game " + std::to_string(g_.record.score[Player::Computer]) + "/" +
+         std::to_string(g_.record.score[Player::User]);
     p += "; last messages:";
     for (const auto& m : recent_) p += " \"" + rendered(m) + "\"";
     p += "]";
@@ -162,13 +177,14 @@ void GameWatch::checkAccount(bool exact) {
 }
 
 void GameWatch::checkState() {
-    const std::string problem = inPlay_ ? playProblem(g_) : stateProblem(g_);
+    const std::string problem = recordProblem(g_.record);
     if (!problem.empty()) fail("state: " + problem);
     if (screen_.wroteOutsideLayout()) fail("wrote outside rows 0 to 22, columns 1 to 78");
     if (inPlay_) {
         for (int p = 1; p <= 2; ++p)
-            if (g_.cardsLeft[p] != unplayed(p)) fail("cardsLeft is not the cards held");
-        if (g_.playCount != count_) fail("the count is not the sum of the cards played");
+            if (g_.record.unplayed[playerOf(p)].size() != unplayed(p))
+                fail("the unplayed cards are not the cards held");
+        if (g_.record.count != count_) fail("the count is not the sum of the cards played");
     }
 }
 
@@ -195,10 +211,14 @@ void GameWatch::readScoreLine() {
     ++tally_.refreshes;
     const int mine = figure(screen_, 0, 10, 4);
     const int yours = figure(screen_, 0, 25, 4);
-    if (mine != g_.myScore || yours != g_.yourScore)
+    if (mine != g_.record.score[Player::Computer] || yours != g_.record.score[Player::User])
         fail("the score line does not show the scores");
-    if (figure(screen_, 0, 60, 4) != g_.cardsLeft[1]) fail("the score line does not show my cards");
-    if (screen_.text(0, 35, 5) != (g_.boxOwner == 2 ? "YOURS" : "MINE "))
+    // My cards: six from the deal to the play, then those I have not played.
+    const int myCards = figure(screen_, 0, 60, 4);
+    if (inPlay_ ? myCards != g_.record.unplayed[Player::Computer].size()
+                : myCards != 0 && myCards != 6)
+        fail("the score line does not show my cards");
+    if (screen_.text(0, 35, 5) != (g_.record.boxOwner == Player::User ? "YOURS" : "MINE "))
         fail("the score line does not show the owner of the box");
     if (mine < shown_[1] || yours < shown_[2]) fail("a score went down");
     if (mine != shown_[1] && yours != shown_[2]) fail("both scores changed between two refreshes");
@@ -223,32 +243,33 @@ bool GameWatch::canPlay(int player) const {
     return false;
 }
 
-GameWatch::CardScore GameWatch::scoreOf(const CardToken& card) const {
+GameWatch::CardScore GameWatch::scoreOf(Card card) const {
     CardScore s;
     if (sequence_.empty()) return s;  // a card that opens a sequence scores nothing
-    const int rank = cardRank(card);
+    const int rank = card.rank;
     const int total = count_ + cardValue(card);
-    if (total == 15) s.messages.emplace_back("FIFTEEN FOR TWO ");
+    if (total == 15) s.messages.emplace_back("FIFTEEN FOR TWO");
     if (total == 31) s.messages.emplace_back("THIRTY-ONE FOR TWO");
-    // A run: the latest cards in the order played, each one rank above (or each one below)
-    // the card before it.
     std::vector<int> r = sequence_;
     r.push_back(rank);
     const int m = static_cast<int>(r.size());
-    if (m >= 3) {
-        const int step = r[m - 1] - r[m - 2];
-        if ((step == 1 || step == -1) && r[m - 2] - r[m - 3] == step) {
-            int length = 3;
-            while (m - length - 1 >= 0 && r[m - length] - r[m - length - 1] == step) ++length;
-            s.run = length;
-        }
+    // A run: the longest tail of the sequence, three cards or more, whose ranks are
+    // consecutive and stand in order as played, upwards or downwards.
+    for (int length = m; length >= 3 && s.run == 0; --length) {
+        std::vector<int> tail(r.end() - length, r.end());
+        std::vector<int> up = tail;
+        std::sort(up.begin(), up.end());
+        bool consecutive = true;
+        for (int i = 1; i < length; ++i) consecutive = consecutive && up[i] == up[0] + i;
+        std::vector<int> down(up.rbegin(), up.rend());
+        if (consecutive && (tail == up || tail == down)) s.run = length;
     }
     int same = 0;
     for (int i = m - 2; i >= 0 && r[i] == rank; --i) ++same;
     if (same >= 3) {
         s.messages.emplace_back("PAIRS FOR A DOZEN");
     } else if (same == 2) {
-        s.messages.emplace_back("PAIRS FOR SIX ");
+        s.messages.emplace_back("PAIRS FOR SIX");
     } else if (same == 1) {
         s.messages.emplace_back("PAIR FOR TWO");
     }
@@ -258,8 +279,8 @@ GameWatch::CardScore GameWatch::scoreOf(const CardToken& card) const {
 void GameWatch::startPlay() {
     inPlay_ = true;
     for (int i = 0; i < 4; ++i) {
-        kept_[1][i] = g_.myHand[i + 1];
-        kept_[2][i] = g_.yourHand[i + 1];
+        kept_[1][i] = g_.record.hand[Player::Computer][i];
+        kept_[2][i] = g_.record.hand[Player::User][i];
     }
     played_ = {};
     sequence_.clear();
@@ -267,21 +288,21 @@ void GameWatch::startPlay() {
     lastPlayer_ = 0;
     goAnnounced_ = false;
     pegMessages_.clear();
-    if (g_.cardsLeft[1] != 4 || g_.playCount != 0)
+    if (g_.record.unplayed[Player::Computer].size() != 4 || g_.record.count != 0)
         fail("the play does not start from four cards each");
 }
 
-void GameWatch::recordCard(int player, const CardToken& card) {
+void GameWatch::recordCard(int player, Card card) {
     int slot = -1;
     for (int i = 0; i < 4; ++i)
         if (!played_[player][i] && kept_[player][i] == card) slot = i;
     if (slot < 0)
-        fail("a card was played that the player did not hold: " + std::string(card.text()));
+        fail("a card was played that the player did not hold");
     if (goAnnounced_) fail("a card was played after \"ONE FOR OUT\" in the same sequence");
     // Who may play: the player who did not play last, unless that player cannot.
     const int other = player == 1 ? 2 : 1;
     if (lastPlayer_ == 0) {
-        if (player != (g_.boxOwner == 1 ? 2 : 1)) fail("the owner of the box led the play");
+        if (playerOf(player) == g_.record.boxOwner) fail("the owner of the box led the play");
     } else if (lastPlayer_ == player && !sequence_.empty() && canPlay(other)) {
         fail("a player played twice in a row while the other could play");
     }
@@ -301,24 +322,23 @@ void GameWatch::recordCard(int player, const CardToken& card) {
     pegMessages_.clear();
     played_[player][slot] = true;
     ++tally_.cards;
-    sequence_.push_back(cardRank(card));
+    sequence_.push_back(card.rank);
     count_ += value;
     lastPlayer_ = player;
     if (count_ == 31) sequence_.clear();
 }
 
 void GameWatch::observePlay() {
-    const int left1 = g_.cardsLeft[1];
-    const int left2 = g_.cardsLeft[2];
+    const int left1 = g_.record.unplayed[Player::Computer].size();
+    const int left2 = g_.record.unplayed[Player::User].size();
     if (!inPlay_) {
         if (left2 == 4 && lastCardsLeft_[2] == 0) startPlay();
     } else {
         for (int p = 1; p <= 2; ++p) {
-            const int left = g_.cardsLeft[p];
+            const int left = g_.record.unplayed[playerOf(p)].size();
             if (left == lastCardsLeft_[p] - 1) {
-                const CardToken card = p == 1 ? g_.myPlayCards[left + 1] : g_.workCards[left + 1];
-                recordCard(p, card);
-                if (g_.playCount != count_) fail("the count is not the sum of the cards played");
+                recordCard(p, cardJustPlayed(p));
+                if (g_.record.count != count_) fail("the count is not the sum of the cards played");
             } else if (left != lastCardsLeft_[p]) {
                 fail("cardsLeft jumped during the play");
             }
@@ -331,7 +351,7 @@ void GameWatch::observePlay() {
                 ++tally_.times[WatchTally::LastCard];
                 lastCardDue_ = true;
             }
-        } else if (g_.playCount == 0 && count_ != 0) {
+        } else if (g_.record.count == 0 && count_ != 0) {
             // A new sequence: after a double go, with one for the player who played last,
             // or after 31, with nothing more.
             if (count_ != 31 && !goAnnounced_) fail("a new sequence began without \"ONE FOR OUT\"");
@@ -354,15 +374,34 @@ int GameWatch::claimOnScreen() const {
     return -1;
 }
 
+// The card a player has just put down: the one of the four kept that is neither played before
+// nor among the cards still in hand.
+Card GameWatch::cardJustPlayed(int player) const {
+    const auto& hand = g_.record.unplayed[playerOf(player)];
+    for (int i = 0; i < 4; ++i) {
+        if (played_[player][i]) continue;
+        if (std::find(hand.begin(), hand.end(), kept_[player][i]) == hand.end())
+            return kept_[player][i];
+    }
+    fail("a card left the hand that the watch did not see held");
+}
+
 int GameWatch::plainCount() const {
+    // The five cards on the table, as the screen shows them.
+    std::array<Card, 5> cards{};
+    for (int i = 0; i < 5; ++i) {
+        const SeenCard seen = cardOnScreen(screen_, 12 * i + 1);
+        cards[i] = {static_cast<std::int8_t>(seen.rank), static_cast<std::int8_t>(seen.suit)};
+    }
     std::array<int, 5> rank{};
     std::array<int, 5> value{};
     int turnUps = 0;
     for (int i = 0; i < 5; ++i) {
-        rank[i] = cardRank(g_.workCards[i + 1]);
-        value[i] = cardValue(g_.workCards[i + 1]);
-        turnUps += g_.workCards[i + 1] == g_.turnUp ? 1 : 0;
+        rank[i] = cards[i].rank;
+        value[i] = cardValue(cards[i]);
+        turnUps += cards[i] == g_.record.turnUp ? 1 : 0;
     }
+    if (cards[4] != g_.record.turnUp) fail("the turn-up is not the last card counted");
     if (turnUps != 1) fail("the cards counted do not hold the turn-up once");
     int points = 0;
     for (int set = 1; set < 32; ++set) {
@@ -393,11 +432,8 @@ int GameWatch::plainCount() const {
             break;
         }
     }
-    for (int i = 1; i <= 5; ++i) {
-        const CardToken& t = g_.workCards[i];
-        if (!(t == g_.turnUp) && cardRank(t) == 11 && suitIndex(t) == suitIndex(g_.turnUp))
-            points += 1;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (cards[i].rank == 11 && cards[i].suit == g_.record.turnUp.suit) points += 1;
     return points;
 }
 
@@ -504,11 +540,11 @@ void GameWatch::onMessage(const std::string& text) {
     if (screen_.at(21, 1).ch != kFrameSide || screen_.at(21, 72).ch != kFrameSide)
         fail("the message overran its frame");
 
+    // "ONE FOR OUT" is the go's point in the play and the last card's at its end.
+    const bool lastCard = lastCardDue_;
     if (lastCardDue_) {
-        if (text != "ONE FOR OUT ") fail("the last card's point was not announced");
+        if (text != "ONE FOR OUT") fail("the last card's point was not announced");
         lastCardDue_ = false;
-    } else if (text == "ONE FOR OUT ") {
-        fail("\"ONE FOR OUT \" before the end of the play");
     }
     // A total shown again after a wrong key is the same total; anything else means the
     // computer's count has been pegged.
@@ -521,16 +557,16 @@ void GameWatch::onMessage(const std::string& text) {
         WatchTally::Kind kind;
     };
     static constexpr PegText kPeg[] = {
-        {"FIFTEEN FOR TWO ", 2, WatchTally::Fifteen},
+        {"FIFTEEN FOR TWO", 2, WatchTally::Fifteen},
         {"THIRTY-ONE FOR TWO", 2, WatchTally::ThirtyOne},
         {"PAIR FOR TWO", 2, WatchTally::Pair},
-        {"PAIRS FOR SIX ", 6, WatchTally::PairsSix},
+        {"PAIRS FOR SIX", 6, WatchTally::PairsSix},
         {"PAIRS FOR A DOZEN", 12, WatchTally::PairsDozen},
     };
     for (const auto& peg : kPeg) {
         if (text != peg.text) continue;
         if (!inPlay_) fail("a score of the play outside the play");
-        const int player = g_.playTurn;
+        const int player = numberOf(g_.record.turn);
         credit(player, peg.points, peg.kind);
         ++tally_.times[peg.kind];
         pegMessages_.push_back({peg.points, player, text});
@@ -539,14 +575,14 @@ void GameWatch::onMessage(const std::string& text) {
         return;
     }
 
-    if (text == "ONE FOR OUT") {
+    if (text == "ONE FOR OUT" && !lastCard) {
         if (!inPlay_ || count_ == 31 || lastPlayer_ == 0 || sequence_.empty() || goAnnounced_)
             fail("\"ONE FOR OUT\" where no go is due");
         if (canPlay(1) || canPlay(2)) fail("\"ONE FOR OUT\" while a player could still play");
         credit(lastPlayer_, 1, WatchTally::Go);
         ++tally_.times[WatchTally::Go];
         goAnnounced_ = true;
-    } else if (text == "ONE FOR OUT ") {
+    } else if (text == "ONE FOR OUT") {
         // Scored by rule at the end of the play.
     } else if (text == "UNABLE TO GO !!") {
         if (!inPlay_ || unplayed(1) == 0 || canPlay(1))
@@ -581,12 +617,12 @@ void GameWatch::afterWrite(std::string_view bytes) {
     if (place_.row == 0 && place_.col == 60) {
         readScoreLine();
     } else if (place_.row == 21 && place_.col == 3) {
-        onMessage(g_.messageText);
+        onMessage(messageWritten(bytes));
     } else if (place_.row == 8 && place_.col == 55 &&
                bytes.find("TURN UP") != std::string_view::npos) {
         // The turn-up is shown: a jack scores two for the player who does not own the box.
-        if (cardRank(g_.turnUp) == 11) {
-            credit(g_.boxOwner == 2 ? 1 : 2, 2, WatchTally::Jack);
+        if (g_.record.turnUp.rank == 11) {
+            credit(numberOf(other(g_.record.boxOwner)), 2, WatchTally::Jack);
             ++tally_.times[WatchTally::Jack];
         }
     }
@@ -602,16 +638,16 @@ void GameWatch::beforeKey() {
 
 void GameWatch::afterKey(int) { ++tally_.keys; }
 
-void GameWatch::gameOver(int winner) {
+void GameWatch::gameOver(Player winnerPlayer) {
+    const int winner = numberOf(winnerPlayer);
     over_ = true;
     if (shown_[winner] <= 120) fail("the game ended below 121");
     if (shown_[winner == 1 ? 2 : 1] > 120) fail("the loser has gone out too");
-    if (inPlay_ && g_.playTurn == winner &&
+    if (inPlay_ && g_.record.turn == winnerPlayer &&
         (!pegMessages_.empty() || shown_[winner] > explained_[winner])) {
-        // The game ended while the card now played was pegged: account for it as played.
-        const int left = g_.cardsLeft[winner];
-        const CardToken card = winner == 1 ? g_.myPlayCards[left] : g_.workCards[left];
-        recordCard(winner, card);
+        // The game ended while the card now played was pegged: account for it as played. It
+        // is still the last of the player's unplayed cards.
+        recordCard(winner, g_.record.unplayed[winnerPlayer].back());
     }
     deferred_ = 0;
     checkAccount(true);

@@ -21,11 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/card.hpp"
+#include "record/player.hpp"
+#include "rules/card.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
-struct Game;
+class Game;
 }
 
 namespace crib::test {
@@ -75,7 +76,7 @@ class GameWatch {
     void beforeKey();
     void afterKey(int key);
     // The game is over: the last checks of the account.
-    void gameOver(int winner);
+    void gameOver(Player winner);
 
     const WatchTally& tally() const { return tally_; }
 
@@ -105,8 +106,9 @@ class GameWatch {
     void onCountMessage(const std::string& text);
     void observePlay();
     void startPlay();
-    void recordCard(int player, const CardToken& card);
-    CardScore scoreOf(const CardToken& card) const;
+    void recordCard(int player, Card card);
+    CardScore scoreOf(Card card) const;
+    Card cardJustPlayed(int player) const;
     bool canPlay(int player) const;
     int unplayed(int player) const;
     int claimOnScreen() const;
@@ -135,7 +137,7 @@ class GameWatch {
     // The play as the watch follows it.
     bool inPlay_ = false;
     std::array<int, 3> lastCardsLeft_{};
-    std::array<std::array<CardToken, 4>, 3> kept_{};
+    std::array<std::array<Card, 4>, 3> kept_{};
     std::array<std::array<bool, 4>, 3> played_{};
     std::vector<int> sequence_;  // ranks of the current sequence
     int count_ = 0;

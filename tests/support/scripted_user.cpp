@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scoring/hand_scorer.hpp"
+#include "rules/hand_count.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib::test {

@@ -1,15 +1,41 @@
-#include "play/my_turn.hpp"
-
-#include <array>
-#include <utility>
-
-#include "cards/card.hpp"
-#include "game/game.hpp"
-#include "game/message.hpp"
-#include "play/pegging.hpp"
-#include "screen/card_pictures.hpp"
+#include "rules/play.hpp"
 
 namespace crib {
+
+PegPoints pegPoints(std::span<const int> before, int rank, int playCount) {
+    PegPoints points;
+    const int n = static_cast<int>(before.size());
+    if (n == 0) return points;  // a card that opens a sequence scores nothing
+    const int count = playCount + rankValue(rank);
+    points.fifteen = count == 15;
+    points.thirtyOne = count == 31;
+
+    // A run: the latest cards in the order played, each one rank above (or below) the last.
+    auto at = [&](int k) { return k == n ? rank : before[k]; };  // c(0) .. c(n), c(n) the card
+    if (n >= 2) {
+        const int step = at(n) - at(n - 1);
+        if ((step == 1 || step == -1) && at(n - 1) - at(n - 2) == step) {
+            int length = 3;
+            while (n - length >= 0 && at(n - length + 1) - at(n - length) == step) ++length;
+            points.run = length;
+        }
+    }
+
+    if (n >= 3 && before[n - 1] == rank && before[n - 2] == rank && before[n - 3] == rank) {
+        points.pairs = 12;
+    } else if (n >= 2 && before[n - 1] == rank && before[n - 2] == rank) {
+        points.pairs = 6;
+    } else if (before[n - 1] == rank) {
+        points.pairs = 2;
+    }
+    return points;
+}
+
+bool anyFits(std::span<const Card> cards, int playCount) {
+    for (Card c : cards)
+        if (playCount + cardValue(c) <= kPlayLimit) return true;
+    return false;
+}
 
 int chooseMyCard(std::span<const int> ranks, int playCount, int lastRank) {
     const int n = static_cast<int>(ranks.size());
@@ -47,30 +73,6 @@ int chooseMyCard(std::span<const int> ranks, int playCount, int lastRank) {
     for (int pos = 1; pos <= n; ++pos)
         if (countWith(pos) <= 31) return pos;
     return 0;
-}
-
-void myTurn(Game& g) {
-    auto goes = [&](const char* message) {
-        g.messageText = message;
-        g.pauseLength = 500;
-        showMessage(g);
-        g.myGo = 1;
-        g.playTurn = 2;
-    };
-    const int left = g.cardsLeft[1];
-    if (left == 0) return goes("NO CARDS LEFT !!");
-    std::array<int, 4> ranks{};
-    for (int i = 1; i <= left; ++i) ranks[i - 1] = cardRank(g.myPlayCards[i]);
-    const int lastRank =
-        g.sequenceLength >= 1 ? cardRank(g.playSequence.cards[g.sequenceLength]) : 0;
-    const int chosen = chooseMyCard(std::span<const int>(ranks.data(), left), g.playCount, lastRank);
-    if (chosen == 0) return goes("UNABLE TO GO !!");
-
-    if (chosen != left) std::swap(g.myPlayCards[chosen], g.myPlayCards[left]);
-    const CardToken card = g.myPlayCards[left];
-    g.myPlayColumn += 4;
-    drawPicture(g, suitIndex(card), cardRank(card), g.myPlayColumn);
-    pegCard(g, card, cardValue(card));
 }
 
 }  // namespace crib

@@ -1,13 +1,10 @@
 #pragma once
-// The screen the game writes to: rows from 0, columns from 1, 80 columns, rows 0 to 22 in
-// use. Its control strings, the graphic codes, cursor addressing and the message frame.
+// The codes of the screen model: the control strings and the graphic codes that the game
+// writes in its byte stream. The host translates them for the terminal.
 
-#include <string>
 #include <string_view>
 
 namespace crib {
-
-struct Game;
 
 // The control strings. Each occupies no column on the screen.
 inline constexpr std::string_view clearScreen = "\x1b" "E";
@@ -43,21 +40,6 @@ inline constexpr char bottomRight = '\xd9';       // 217
 inline constexpr char topLeft = '\xda';           // 218
 // The suit symbol of suit 1 to 4 (hearts, clubs, diamonds, spades): codes 131 to 134.
 inline constexpr char suit(int s) { return static_cast<char>(130 + s); }
-// The peg of player 1 or 2.
-inline constexpr char peg(int player) { return static_cast<char>(128 + player); }
 }  // namespace glyph
-
-// Writes bytes to the screen stream.
-void print(Game& g, std::string_view bytes);
-// Writes cursorLead, then cursorRow + 32, then cursorCol + 31; no line end.
-void moveCursor(Game& g);
-// Places the cursor at row, col (setting cursorRow and cursorCol) and writes text and a line end.
-void printAt(Game& g, int row, int col, std::string_view text);
-// Writes count blanks from column col on each row from first to last, each with a line end.
-void clearRows(Game& g, int first, int last, int col, int count);
-
-void drawMessageFrame(Game& g);
-// Builds the card pictures and writes terminalSetup with a line end.
-void initDisplay(Game& g);
 
 }  // namespace crib

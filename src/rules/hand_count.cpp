@@ -1,13 +1,7 @@
-#include "scoring/hand_scorer.hpp"
+#include "rules/hand_count.hpp"
 
 #include <bit>
 #include <cstdint>
-#include <string>
-#include <utility>
-
-#include "game/game.hpp"
-#include "game/message.hpp"
-#include "screen/number_text.hpp"
 
 namespace crib {
 
@@ -18,10 +12,6 @@ namespace {
 // neither holds the other; no more than C(5,2) = 10 of the 32 sets of five cards can then
 // share a sum, and a lane never carries into the next.
 using SumLanes = std::uint64_t;
-
-constexpr int kSpace = 32;
-constexpr int kShownPause = 900;
-constexpr long kTotalDelay = 2000;
 
 }  // namespace
 
@@ -64,48 +54,6 @@ HandCount countHand(const std::array<Card, 5>& cards) {
         if (cards[i].rank == 11 && cards[i].suit == turnUp.suit) count.knobPoints = 1;
     }
     return count;
-}
-
-namespace {
-
-void announce(Game& g, std::string text) {
-    g.messageText = std::move(text);
-    g.pauseLength = kShownPause;
-    showMessage(g);
-}
-
-}  // namespace
-
-void scoreHand(Game& g) {
-    // The hand and the turn-up as they were given: knobs looks at slots 1..4 before sorting.
-    std::array<Card, 5> cards;
-    for (int i = 0; i < 5; ++i) cards[i] = toCard(g.workCards[i + 1]);
-    sortSlotsByRank(g.workCards, 1, 5);
-    const HandCount count = countHand(cards);
-    g.handScore = count.total();
-    if (g.messageText == "AUTO") return;
-
-    for (int n = 2; n <= count.fifteenPoints; n += 2) announce(g, "FIFTEEN " + numberText(n));
-    int running = count.fifteenPoints;
-    if (count.pairPoints != 0) {
-        running += count.pairPoints;
-        announce(g, "PAIRS " + numberText(running));
-    }
-    if (count.runPoints != 0) {
-        running += count.runPoints;
-        announce(g, "RUNS  " + numberText(running));
-    }
-    if (count.knobPoints != 0) {
-        running += count.knobPoints;
-        announce(g, "KNOBS " + numberText(running));
-    }
-    // A further delay of its own; pauseLength is not its counter.
-    g.host.wait(kTotalDelay);
-    const std::string total =
-        "TOTAL SCORE FOR THESE CARDS = " + numberText(g.handScore) + "   PRESS SPACE TO CONTINUE";
-    do {
-        announce(g, total);
-    } while (g.host.readKey() != kSpace);
 }
 
 }  // namespace crib

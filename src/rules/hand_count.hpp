@@ -4,11 +4,9 @@
 
 #include <array>
 
-#include "cards/card.hpp"
+#include "rules/card.hpp"
 
 namespace crib {
-
-struct Game;
 
 // The points of five cards, kind by kind.
 struct HandCount {
@@ -21,13 +19,12 @@ struct HandCount {
 };
 
 // Counts cards[0..3] (the hand or the box) with cards[4] (the turn-up). The order of the
-// four hand cards does not matter. Pure: it reads nothing but its argument.
+// four hand cards does not matter.
 HandCount countHand(const std::array<Card, 5>& cards);
 
-// Counts workCards slots 1..4 with the turn-up in slot 5, leaves the five slots sorted by
-// rank and the total in handScore. With messageText exactly "AUTO" that is all (the
-// computer weighing its discards); otherwise each kind of score is announced with the
-// running total, then the total, and the call waits for the space bar.
-void scoreHand(Game& g);
+// The four cards and the turn-up as the five cards of a count.
+inline std::array<Card, 5> withTurnUp(const std::array<Card, 4>& four, Card turnUp) {
+    return {four[0], four[1], four[2], four[3], turnUp};
+}
 
 }  // namespace crib

@@ -1,0 +1,104 @@
+// The start of the game, one hand from the deal to the next, the message line and the score
+// line.
+
+#include <stdexcept>
+#include <string>
+
+#include "game/game.hpp"
+#include "host/keys.hpp"
+#include "rules/card.hpp"
+
+// Builds made for testing check the record before every key and after every card.
+#if !defined(NDEBUG) || defined(CRIB_CHECK_RECORD)
+#define CRIB_CHECKS_RECORD 1
+#else
+#define CRIB_CHECKS_RECORD 0
+#endif
+
+namespace crib {
+
+namespace {
+
+constexpr int kShortPauseUnits = 500;
+constexpr int kLongPauseUnits = 900;
+
+}  // namespace
+
+void Game::run() {
+    startUp();
+    for (;;) playHand();
+}
+
+void Game::startUp() {
+    screen_.start();
+    shuffle();
+    deal();
+    say("SORTING INTO ORDER");
+    screen_.clearBoard();
+    record.boxOwner = Player::Computer;
+}
+
+void Game::playHand() {
+    ++record.hands;
+    sortByRank(record.hand[Player::User].cards());
+    discarding_ = true;
+    showCards(record.hand[Player::User].cards());
+    discardAndCut();
+    setUpPlay();
+    play();
+    if (record.boxOwner == Player::User) {
+        countMyCards();
+        countYourCards();
+    } else {
+        countYourCards();
+        countMyCards();
+    }
+    screen_.clearRows(8, 19, 1, 75);
+    say("");
+    record.boxOwner = other(record.boxOwner);
+    shuffle();
+    deal();
+}
+
+void Game::say(std::string_view text, Pause pause) {
+    if (pause == Pause::Short) pauseUnits_ = kShortPauseUnits;
+    if (pause == Pause::Long) pauseUnits_ = kLongPauseUnits;
+    refreshScores();
+    screen_.message(text, pauseCounts(pauseUnits_));
+    if (playBegun_) screen_.playCount(record.count);
+}
+
+void Game::refreshScores() {
+    const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
+    screen_.scoreLine({record.score, record.boxOwner, myCards});
+    // The pegs catch up with one player at a time, the computer first.
+    for (Player p : {Player::Computer, Player::User}) {
+        if (record.score[p] == screen_.shownScore(p)) continue;
+        if (record.score[p] >= kWinningScore) {
+            screen_.pegOut(p);
+            throw GameOver{p};
+        }
+        screen_.movePegs(p, record.score[p]);
+        return;
+    }
+}
+
+int Game::readKey() {
+    if constexpr (CRIB_CHECKS_RECORD) {
+        if (const std::string problem = recordProblem(record); !problem.empty())
+            throw std::logic_error("the game's record is inconsistent: " + problem);
+    }
+    return host_.readKey();
+}
+
+void Game::waitForSpace() {
+    while (readKey() != keys::kSpace) {
+    }
+}
+
+void Game::showCards(std::span<const Card> cards) {
+    say("DRAWING TO SCREEN");
+    screen_.drawRow(cards);
+}
+
+}  // namespace crib

@@ -1,0 +1,68 @@
+#pragma once
+// The record of a game: the state that lives from one step of a hand to the next (the scores,
+// who owns the box, the pack, the hands, the box and the turn-up, the sequence of the play,
+// whose turn it is and who has said go), the points each player has made by kind, and a
+// consistency check of all of it. Nothing here draws, reads a key or decides a rule.
+
+#include <array>
+#include <string>
+
+#include "record/card_row.hpp"
+#include "record/player.hpp"
+#include "rules/card.hpp"
+#include "rules/shuffle.hpp"
+
+namespace crib {
+
+// What points were made for; every point of the game is added as one of these.
+enum class Points : std::uint8_t {
+    Fifteen,    // in the play: the count made 15
+    ThirtyOne,  // in the play: the count made 31
+    Pair,       // in the play: a pair, pairs royal, double pairs royal
+    Run,        // in the play: a run of three or more
+    Go,         // in the play: one for the last card of a sequence that stopped short of 31
+    LastCard,   // one for the last card of the play, unless it made 31
+    Jack,       // a jack turned up
+    Hand,       // the count of a hand (for the user: what the claim scored)
+    Box,        // the count of the box (for the user: what the claim scored)
+    Claim,      // the computer's: what the user's wrong claims gave away
+    kKinds
+};
+
+struct GameRecord {
+    PerPlayer<int> score;                              // points so far, 0 to 121 and beyond
+    PerPlayer<std::array<int, static_cast<int>(Points::kKinds)>> pointsFor{};  // score by kind
+    Player boxOwner = Player::Computer;                // the computer owns the first box
+
+    // The hand. The pack is shuffled afresh before every deal; the hands, the box and the
+    // turn-up are its first thirteen cards.
+    Pack pack{};
+    bool shuffled = false;  // false until the first shuffle
+    // Six cards each after the deal, the four kept after the discards: the computer's in the
+    // order dealt, the user's in order of rank.
+    PerPlayer<CardRow<6>> hand;
+    CardRow<4> box;  // the user's two discards in the order chosen, then the computer's two
+    Card turnUp;     // the thirteenth card of the pack, fixed at the deal
+
+    // The play to 31.
+    // The cards not yet played, in the order each player's choice sees them: the computer's
+    // in the order dealt, the user's by rank; a card played is first exchanged with the last.
+    PerPlayer<CardRow<4>> unplayed;
+    CardRow<8> sequence;  // the current sequence, in the order played; emptied at 31
+    int count = 0;        // the count of the current sequence, 0 to 31
+    Player turn = Player::User;    // whose turn it is to play or say go
+    Player lastPlayer = Player::User;  // who played the last card so far
+    PerPlayer<bool> saidGo;        // who has said go in the current sequence
+
+    int hands = 0;  // hands begun so far
+};
+
+// Adds points to a player's score and to its kind.
+void addPoints(GameRecord& r, Player p, int points, Points kind);
+
+// The empty text when the record is consistent; otherwise what is wrong: the pack holds the 52
+// cards once, the count is at most 31 and is the sum of the sequence, the unplayed cards are
+// among the cards kept, and the thirteen cards dealt are the hands, the box and the turn-up.
+std::string recordProblem(const GameRecord& r);
+
+}  // namespace crib
