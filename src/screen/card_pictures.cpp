@@ -55,44 +55,64 @@ std::string framed(const Inside& in, int from = 1, int to = 9) {
     return s;
 }
 
-// Lines 3 to 7 of a picture, without the sides.
-std::string insideLine(int line, int suit, int rank) {
+void fill(Inside& in, int from, int to, char ch) {
+    for (int c = from; c <= to; ++c) in[c] = ch;
+}
+
+// A line with its nine inside columns and the right side.
+std::string plainLine(const Inside& in) { return framed(in) + glyph::vertical; }
+
+// A line whose inside columns from `from` to 8 stand in reverse.
+std::string reversedFrom(const Inside& in, int from) {
+    std::string s = framed(in, 1, from - 1);
+    s += reverseOn;
+    for (int c = from; c <= 8; ++c) s += in[c];
+    s += reverseOff;
+    s += in[9];
+    return s + glyph::vertical;
+}
+
+std::string pipLine(int line, int suit, int rank) {
     Inside in = blankInside();
-    const char pip = glyph::suit(suit);
-    auto fill = [&](int from, int to, char ch) {
-        for (int c = from; c <= to; ++c) in[c] = ch;
-    };
-    if (rank <= 10) {
-        for (int c : kPips[rank][line - 3])
-            if (c != 0) in[c] = pip;
-        return framed(in) + glyph::vertical;
+    for (int c : kPips[rank][line - 3])
+        if (c != 0) in[c] = glyph::suit(suit);
+    return plainLine(in);
+}
+
+// The jack: a hook.
+std::string jackLine(int line) {
+    Inside in = blankInside();
+    switch (line) {
+        case 3: fill(in, 3, 7, glyph::solid); break;
+        case 7: fill(in, 3, 5, glyph::solid); break;
+        default: in[5] = glyph::solid; break;
     }
-    if (rank == 11) {
-        switch (line) {
-            case 3: fill(3, 7, glyph::solid); break;
-            case 7: fill(3, 5, glyph::solid); break;
-            default: in[5] = glyph::solid; break;
-        }
-        return framed(in) + glyph::vertical;
+    return plainLine(in);
+}
+
+// The queen: a ring with a tail.
+std::string queenLine(int line) {
+    Inside in = blankInside();
+    switch (line) {
+        case 3:
+        case 7: fill(in, 3, 7, glyph::solid); break;
+        case 6:
+            in[3] = glyph::solid;
+            in[5] = glyph::queenTailLeft;
+            in[6] = glyph::crownLeft;
+            in[7] = glyph::solid;
+            break;
+        default:
+            in[3] = glyph::solid;
+            in[7] = glyph::solid;
+            break;
     }
-    if (rank == 12) {
-        switch (line) {
-            case 3:
-            case 7: fill(3, 7, glyph::solid); break;
-            case 6:
-                in[3] = glyph::solid;
-                in[5] = glyph::queenTailLeft;
-                in[6] = glyph::crownLeft;
-                in[7] = glyph::solid;
-                break;
-            default:
-                in[3] = glyph::solid;
-                in[7] = glyph::solid;
-                break;
-        }
-        return framed(in) + glyph::vertical;
-    }
-    // The king: a crown over a band of five suit symbols in reverse.
+    return plainLine(in);
+}
+
+// The king: a crown over a band of five suit symbols in reverse.
+std::string kingLine(int line, int suit) {
+    Inside in = blankInside();
     switch (line) {
         case 3: in[5] = glyph::crownTip; break;
         case 4:
@@ -102,27 +122,24 @@ std::string insideLine(int line, int suit, int rank) {
             in[6] = glyph::crownLeft;
             in[8] = glyph::crownRight;
             break;
-        case 5: {
+        case 5:
             in[2] = glyph::solid;
-            fill(3, 7, pip);
-            std::string s = framed(in, 1, 2);
-            s += reverseOn;
-            for (int c = 3; c <= 8; ++c) s += in[c];
-            s += reverseOff;
-            s += in[9];
-            return s + glyph::vertical;
-        }
-        case 6: {
-            std::string s = framed(in, 1, 1);
-            s += reverseOn;
-            for (int c = 2; c <= 8; ++c) s += in[c];
-            s += reverseOff;
-            s += in[9];
-            return s + glyph::vertical;
-        }
+            fill(in, 3, 7, glyph::suit(suit));
+            return reversedFrom(in, 3);
+        case 6: return reversedFrom(in, 2);
         default: break;
     }
-    return framed(in) + glyph::vertical;
+    return plainLine(in);
+}
+
+// Lines 3 to 7 of a picture.
+std::string insideLine(int line, int suit, int rank) {
+    switch (rank) {
+        case 11: return jackLine(line);
+        case 12: return queenLine(line);
+        case 13: return kingLine(line, suit);
+        default: return pipLine(line, suit, rank);
+    }
 }
 
 std::string pictureLine(int line, int suit, int rank) {
