@@ -34,8 +34,8 @@ int Game::showCount(const std::array<Card, 5>& cards) {
     announce(count.runPoints, "RUNS  ");
     announce(count.knobPoints, "KNOBS ");
     screen_.wait(kTotalDelay);
-    const std::string total = "TOTAL SCORE FOR THESE CARDS = " + numberText(count.total()) +
-                              "   PRESS SPACE TO CONTINUE";
+    const std::string total =
+        "TOTAL SCORE FOR THESE CARDS = " + numberText(count.total()) + "   PRESS SPACE TO CONTINUE";
     do {
         say(total, Pause::Long);
     } while (readKey() != keys::kSpace);
@@ -62,12 +62,16 @@ int Game::readClaim(std::string_view label) {
     }
 }
 
-void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards,
-                          Points kind) {
+void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind) {
     const int claimed = readClaim(label);
     say("HOLD ON I WILL CHECK");
     const int score = showCount(cards);
     const Settlement s = settleClaim(claimed, score);
+    Tally& tally = record.tally;
+    ++(claimed == score  ? tally.claimsRight
+       : claimed > score ? tally.claimsOver
+                         : tally.claimsUnder);
+    if (kind == Points::Hand) tally.yourHands.push_back(score);
     if (claimed == score) {
         say("CORRECT", Pause::Long);
     } else {

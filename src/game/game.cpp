@@ -1,10 +1,11 @@
 // The start of the game, one hand from the deal to the next, the message line and the score
 // line.
 
+#include "game/game.hpp"
+
 #include <stdexcept>
 #include <string>
 
-#include "game/game.hpp"
 #include "host/keys.hpp"
 #include "rules/card.hpp"
 
@@ -40,6 +41,7 @@ void Game::startUp() {
 
 void Game::playHand() {
     ++record.hands;
+    ++record.tally.boxes[record.boxOwner];
     sortByRank(record.hand[Player::User].cards());
     discarding_ = true;
     showCards(record.hand[Player::User].cards());

@@ -1,12 +1,13 @@
 // The play to 31: the turns, the go, every card scored as it is played, and the points for
 // the last card of each sequence and of the play.
 
+#include "rules/play.hpp"
+
 #include <string>
 #include <utility>
 
 #include "game/game.hpp"
 #include "host/keys.hpp"
-#include "rules/play.hpp"
 #include "screen/codes.hpp"
 
 namespace crib {
@@ -108,9 +109,8 @@ void Game::myTurn() {
     std::array<int, 4> ranks{};
     for (int i = 0; i < left; ++i) ranks[static_cast<std::size_t>(i)] = mine[i].rank;
     const int lastRank = record.sequence.empty() ? 0 : record.sequence.back().rank;
-    const int chosen =
-        chooseMyCard(std::span<const int>(ranks.data(), static_cast<std::size_t>(left)),
-                     record.count, lastRank);
+    const int chosen = chooseMyCard(
+        std::span<const int>(ranks.data(), static_cast<std::size_t>(left)), record.count, lastRank);
     if (chosen == 0) return goes("UNABLE TO GO !!");
 
     std::swap(mine[chosen - 1], mine[left - 1]);

@@ -13,7 +13,7 @@ namespace crib {
 
 template <std::size_t N>
 class CardRow {
-public:
+  public:
     CardRow() = default;
     template <std::size_t M>
     explicit CardRow(const std::array<Card, M>& cards) {
@@ -45,7 +45,7 @@ public:
     // The first four cards, for a count.
     std::array<Card, 4> firstFour() const { return {cards_[0], cards_[1], cards_[2], cards_[3]}; }
 
-private:
+  private:
     std::array<Card, N> cards_{};
     int size_ = 0;
 };

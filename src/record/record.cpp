@@ -7,6 +7,8 @@ namespace crib {
 void addPoints(GameRecord& r, Player p, int points, Points kind) {
     r.score[p] += points;
     r.pointsFor[p][static_cast<int>(kind)] += points;
+    if (kind == Points::Hand)
+        (p == r.boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
 }
 
 namespace {
@@ -51,7 +53,8 @@ std::string recordProblem(const GameRecord& r) {
         for (Card c : dealt) {
             const auto inPack = std::count(r.pack.begin(), r.pack.begin() + 13, c);
             const auto inDealt = std::count(dealt.begin(), dealt.end(), c);
-            if (inPack != 1 || inDealt != 1) return "the hands, box and turn-up are not the cards dealt";
+            if (inPack != 1 || inDealt != 1)
+                return "the hands, box and turn-up are not the cards dealt";
         }
     }
     return {};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "record/card_row.hpp"
 #include "record/player.hpp"
@@ -29,10 +30,21 @@ enum class Points : std::uint8_t {
     kKinds
 };
 
+// What the results keep of a game beyond the scores and the points by kind.
+struct Tally {
+    PerPlayer<int> boxes;         // hands in which the player owned the box
+    PerPlayer<int> handAsDealer;  // points for the hand in hands where the player owned the box
+    PerPlayer<int> handAsPone;    // and where the other player did
+    int claimsRight = 0;          // the user's claims for a hand or a box: right,
+    int claimsOver = 0;           // too high,
+    int claimsUnder = 0;          // too low
+    std::vector<int> yourHands;   // the true count of each of the user's hands
+};
+
 struct GameRecord {
-    PerPlayer<int> score;                              // points so far, 0 to 121 and beyond
+    PerPlayer<int> score;  // points so far, 0 to 121 and beyond
     PerPlayer<std::array<int, static_cast<int>(Points::kKinds)>> pointsFor{};  // score by kind
-    Player boxOwner = Player::Computer;                // the computer owns the first box
+    Player boxOwner = Player::Computer;  // the computer owns the first box
 
     // The hand. The pack is shuffled afresh before every deal; the hands, the box and the
     // turn-up are its first thirteen cards.
@@ -48,13 +60,14 @@ struct GameRecord {
     // The cards not yet played, in the order each player's choice sees them: the computer's
     // in the order dealt, the user's by rank; a card played is first exchanged with the last.
     PerPlayer<CardRow<4>> unplayed;
-    CardRow<8> sequence;  // the current sequence, in the order played; emptied at 31
-    int count = 0;        // the count of the current sequence, 0 to 31
-    Player turn = Player::User;    // whose turn it is to play or say go
+    CardRow<8> sequence;               // the current sequence, in the order played; emptied at 31
+    int count = 0;                     // the count of the current sequence, 0 to 31
+    Player turn = Player::User;        // whose turn it is to play or say go
     Player lastPlayer = Player::User;  // who played the last card so far
-    PerPlayer<bool> saidGo;        // who has said go in the current sequence
+    PerPlayer<bool> saidGo;            // who has said go in the current sequence
 
     int hands = 0;  // hands begun so far
+    Tally tally;
 };
 
 // Adds points to a player's score and to its kind.

@@ -5,8 +5,7 @@
 namespace crib {
 
 void sortByRank(std::span<Card> cards) {
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](Card a, Card b) { return a.rank < b.rank; });
+    std::stable_sort(cards.begin(), cards.end(), [](Card a, Card b) { return a.rank < b.rank; });
 }
 
 }  // namespace crib

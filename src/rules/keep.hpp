@@ -10,9 +10,21 @@ namespace crib {
 // The fifteen ways of keeping four of six cards, as the positions (from 0) of the kept
 // cards, in the order the computer weighs them.
 inline constexpr std::array<std::array<int, 4>, 15> kKeepPatterns = {{
-    {0, 1, 2, 3}, {0, 1, 2, 4}, {0, 1, 2, 5}, {0, 1, 3, 4}, {0, 1, 3, 5},
-    {0, 1, 4, 5}, {0, 2, 3, 4}, {0, 2, 3, 5}, {0, 2, 4, 5}, {0, 3, 4, 5},
-    {1, 2, 3, 4}, {1, 2, 3, 5}, {1, 2, 4, 5}, {1, 3, 4, 5}, {2, 3, 4, 5},
+    {0, 1, 2, 3},
+    {0, 1, 2, 4},
+    {0, 1, 2, 5},
+    {0, 1, 3, 4},
+    {0, 1, 3, 5},
+    {0, 1, 4, 5},
+    {0, 2, 3, 4},
+    {0, 2, 3, 5},
+    {0, 2, 4, 5},
+    {0, 3, 4, 5},
+    {1, 2, 3, 4},
+    {1, 2, 3, 5},
+    {1, 2, 4, 5},
+    {1, 3, 4, 5},
+    {2, 3, 4, 5},
 }};
 
 struct Keep {

@@ -5,7 +5,8 @@ namespace crib {
 Pack shuffledPack(std::uint32_t seed) {
     std::array<Card, 52> laidOut{};
     for (int s = 1; s <= 4; ++s)
-        for (int r = 1; r <= 13; ++r) laidOut[13 * (s - 1) + r - 1] = makeCard(r, Suit{static_cast<std::int8_t>(s)});
+        for (int r = 1; r <= 13; ++r)
+            laidOut[13 * (s - 1) + r - 1] = makeCard(r, Suit{static_cast<std::int8_t>(s)});
     RandomSource random(seed);
     Pack pack{};
     for (Card& card : pack) {

@@ -16,11 +16,11 @@ using Pack = std::array<Card, 52>;
 // 0 <= x < 1. The 32-bit output of mt19937 divided by 2^32, so that every standard library
 // gives the same sequence for the same seed.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint32_t seed) : engine_(seed) {}
     double next() { return static_cast<double>(engine_()) / 4294967296.0; }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -15,11 +15,16 @@ std::string suitMark(int suit) {
 
 std::string rankText(int rank) {
     switch (rank) {
-        case 1: return "A";
-        case 11: return "J";
-        case 12: return "Q";
-        case 13: return "K";
-        default: return std::to_string(rank);
+        case 1:
+            return "A";
+        case 11:
+            return "J";
+        case 12:
+            return "Q";
+        case 13:
+            return "K";
+        default:
+            return std::to_string(rank);
     }
 }
 
@@ -83,9 +88,15 @@ std::string pipLine(int line, int suit, int rank) {
 std::string jackLine(int line) {
     Inside in = blankInside();
     switch (line) {
-        case 3: fill(in, 3, 7, glyph::solid); break;
-        case 7: fill(in, 3, 5, glyph::solid); break;
-        default: in[5] = glyph::solid; break;
+        case 3:
+            fill(in, 3, 7, glyph::solid);
+            break;
+        case 7:
+            fill(in, 3, 5, glyph::solid);
+            break;
+        default:
+            in[5] = glyph::solid;
+            break;
     }
     return plainLine(in);
 }
@@ -95,7 +106,9 @@ std::string queenLine(int line) {
     Inside in = blankInside();
     switch (line) {
         case 3:
-        case 7: fill(in, 3, 7, glyph::solid); break;
+        case 7:
+            fill(in, 3, 7, glyph::solid);
+            break;
         case 6:
             in[3] = glyph::solid;
             in[5] = glyph::queenTailLeft;
@@ -114,7 +127,9 @@ std::string queenLine(int line) {
 std::string kingLine(int line, int suit) {
     Inside in = blankInside();
     switch (line) {
-        case 3: in[5] = glyph::crownTip; break;
+        case 3:
+            in[5] = glyph::crownTip;
+            break;
         case 4:
             in[2] = glyph::crownLeft;
             in[4] = glyph::crownRight;
@@ -126,8 +141,10 @@ std::string kingLine(int line, int suit) {
             in[2] = glyph::solid;
             fill(in, 3, 7, glyph::suit(suit));
             return reversedFrom(in, 3);
-        case 6: return reversedFrom(in, 2);
-        default: break;
+        case 6:
+            return reversedFrom(in, 2);
+        default:
+            break;
     }
     return plainLine(in);
 }
@@ -135,10 +152,14 @@ std::string kingLine(int line, int suit) {
 // Lines 3 to 7 of a picture.
 std::string insideLine(int line, int suit, int rank) {
     switch (rank) {
-        case 11: return jackLine(line);
-        case 12: return queenLine(line);
-        case 13: return kingLine(line, suit);
-        default: return pipLine(line, suit, rank);
+        case 11:
+            return jackLine(line);
+        case 12:
+            return queenLine(line);
+        case 13:
+            return kingLine(line, suit);
+        default:
+            return pipLine(line, suit, rank);
     }
 }
 
@@ -147,11 +168,16 @@ std::string pictureLine(int line, int suit, int rank) {
     const std::string corner = rankText(rank) + suitMark(suit);
     const std::string pad(rank == 10 ? 6 : 7, ' ');
     switch (line) {
-        case 1: return glyph::topLeft + edge + glyph::topRight;
-        case 2: return glyph::vertical + corner + pad + glyph::vertical;
-        case 8: return glyph::vertical + pad + corner + glyph::vertical;
-        case 9: return glyph::bottomLeft + edge + glyph::bottomRight;
-        default: return insideLine(line, suit, rank);
+        case 1:
+            return glyph::topLeft + edge + glyph::topRight;
+        case 2:
+            return glyph::vertical + corner + pad + glyph::vertical;
+        case 8:
+            return glyph::vertical + pad + corner + glyph::vertical;
+        case 9:
+            return glyph::bottomLeft + edge + glyph::bottomRight;
+        default:
+            return insideLine(line, suit, rank);
     }
 }
 

@@ -14,12 +14,12 @@ std::string suitMark(int suit);
 std::string rankText(int rank);
 
 class CardPictures {
-public:
+  public:
     CardPictures();
     // Line 1 to 9 of the picture of a card of suit 1 to 4 and rank 1 to 13.
     const std::string& line(int line, int suit, int rank) const { return lines_[line][suit][rank]; }
 
-private:
+  private:
     std::array<std::array<std::array<std::string, 14>, 5>, 10> lines_;
 };
 

@@ -7,20 +7,34 @@
 namespace crib {
 
 // The control strings. Each occupies no column on the screen.
-inline constexpr std::string_view clearScreen = "\x1b" "E";
-inline constexpr std::string_view cursorLead = "\x1b" "Y";
-inline constexpr std::string_view reverseOn = "\x1b" "p";
-inline constexpr std::string_view reverseOff = "\x1b" "q";
-inline constexpr std::string_view emphasisOn = "\x1b" "(";
-inline constexpr std::string_view emphasisOff = "\x1b" ")";
-inline constexpr std::string_view terminalSetup = "\x1b" "x5";
+inline constexpr std::string_view clearScreen =
+    "\x1b"
+    "E";
+inline constexpr std::string_view cursorLead =
+    "\x1b"
+    "Y";
+inline constexpr std::string_view reverseOn =
+    "\x1b"
+    "p";
+inline constexpr std::string_view reverseOff =
+    "\x1b"
+    "q";
+inline constexpr std::string_view emphasisOn =
+    "\x1b"
+    "(";
+inline constexpr std::string_view emphasisOff =
+    "\x1b"
+    ")";
+inline constexpr std::string_view terminalSetup =
+    "\x1b"
+    "x5";
 inline constexpr std::string_view lineEnd = "\r\n";
 
 // The graphic codes: every character above 127 that the game writes.
 namespace glyph {
-inline constexpr char hole = '\x80';       // 128, an empty peg hole
-inline constexpr char myPeg = '\x81';      // 129, the computer's peg
-inline constexpr char yourPeg = '\x82';    // 130, the user's peg
+inline constexpr char hole = '\x80';              // 128, an empty peg hole
+inline constexpr char myPeg = '\x81';             // 129, the computer's peg
+inline constexpr char yourPeg = '\x82';           // 130, the user's peg
 inline constexpr char frameBottomRight = '\x87';  // 135
 inline constexpr char frameTopRight = '\x88';     // 136
 inline constexpr char frameBottomLeft = '\x89';   // 137

@@ -29,7 +29,7 @@ inline constexpr long kToneWait = 60;      // each tone of a peg's step
 inline constexpr int kTonePort = 80;
 
 class Screen {
-public:
+  public:
     explicit Screen(Host& host) : host_(host) {}
 
     // The stream.
@@ -75,7 +75,7 @@ public:
     int backHole(Player p) const { return back_[p]; }
     bool pastFirstLap(Player p) const { return lapDone_[p]; }
 
-private:
+  private:
     void drawHeadings();
     void drawMessageFrame();
     void putAtHole(Player p, int hole, std::string_view text);
