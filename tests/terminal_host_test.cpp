@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -245,16 +247,16 @@ TEST(TerminalHostClock, TwentyTwoHundredFiftyCountsAreOneSecond) {
     EXPECT_EQ(TerminalHost::tick(0), std::chrono::nanoseconds(0));
 }
 
-TEST(TerminalHostClock, TimeOfDayIsHoursMinutesSeconds) {
+// Seeds come from the operating system, not the clock: many drawn at once are all different
+// (the clock's seconds gave at most 60).
+TEST(TerminalHostSeeds, SeedsDrawnTogetherDiffer) {
     int keys[2];
     ASSERT_EQ(pipe(keys), 0);
     {
         TerminalHost host(nullptr, keys[0], keys[1]);
-        const std::string t = host.timeOfDay();
-        ASSERT_EQ(t.size(), 8u);
-        for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_TRUE(t[i] >= '0' && t[i] <= '9') << t;
-        EXPECT_EQ(t[2], ':');
-        EXPECT_EQ(t[5], ':');
+        std::set<std::uint32_t> seeds;
+        for (int i = 0; i < 200; ++i) seeds.insert(host.seed());
+        EXPECT_EQ(seeds.size(), 200u);
     }
     close(keys[0]);
     close(keys[1]);

@@ -8,7 +8,7 @@ namespace crib {
 
 void Game::shuffle() {
     say("SHUFFLING");
-    record.pack = shuffledPack(seedFromTime(host_.timeOfDay()));
+    record.pack = shuffledPack(host_.seed());
     record.shuffled = true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the game needs from the machine it runs on: a screen to write its byte stream to,
-// a keyboard, a way to wait, the time of day and the tone port. The real terminal host and
-// the scripted host of the tests both implement it; nothing in the game knows which.
+// a keyboard, a way to wait, the seeds of the shuffles and the tone port. The real terminal host
+// and the scripted host of the tests both implement it; nothing in the game knows which.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ struct InputEnded : std::exception {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Appends to the screen byte stream; the host sends it when the game waits or reads.
     virtual void write(std::string_view bytes) = 0;
@@ -27,8 +28,8 @@ public:
     virtual int readKey() = 0;
     // A pause of the given number of counts: the screen is brought up to date first.
     virtual void wait(long counts) = 0;
-    // The local time of day as "HH:MM:SS".
-    virtual std::string timeOfDay() = 0;
+    // A fresh seed for a shuffle.
+    virtual std::uint32_t seed() = 0;
     // One tone byte to an output port of the machine.
     virtual void sendPort(int port, int value) = 0;
 };

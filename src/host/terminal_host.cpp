@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -465,13 +467,15 @@ void TerminalHost::wait(long counts) {
     }
 }
 
-std::string TerminalHost::timeOfDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
+// The operating system's randomness: every one of the 2^32 seeds, and so of the packs they
+// mix, is as likely as any other.
+std::uint32_t TerminalHost::seed() {
+    std::uint32_t value = 0;
+    for (;;) {
+        const ssize_t n = ::getrandom(&value, sizeof value, 0);
+        if (n == static_cast<ssize_t>(sizeof value)) return value;
+        if (n < 0 && errno != EINTR) return std::random_device{}();
+    }
 }
 
 void TerminalHost::sendPort(int port, int value) {

@@ -59,7 +59,7 @@ class TerminalHost : public Host {
     void write(std::string_view bytes) override;
     int readKey() override;
     void wait(long counts) override;
-    std::string timeOfDay() override;
+    std::uint32_t seed() override;
     void sendPort(int port, int value) override;
 
     // Where the tone bytes of port 80 go (nullptr: nowhere).

@@ -20,12 +20,4 @@ Pack shuffledPack(std::uint32_t seed) {
     return pack;
 }
 
-std::uint32_t seedFromTime(std::string_view timeOfDay) {
-    std::uint32_t seconds = 0;
-    const auto tail = timeOfDay.size() >= 2 ? timeOfDay.substr(timeOfDay.size() - 2) : timeOfDay;
-    for (char c : tail)
-        if (c >= '0' && c <= '9') seconds = seconds * 10 + static_cast<std::uint32_t>(c - '0');
-    return seconds * 100;
-}
-
 }  // namespace crib

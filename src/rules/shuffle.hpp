@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <string_view>
 
 #include "rules/card.hpp"
 
@@ -28,8 +27,5 @@ class RandomSource {
 // spades), ace to king, then drawn one at a time from a random place, drawing again when the
 // place is already empty. The same seed always gives the same pack.
 Pack shuffledPack(std::uint32_t seed);
-
-// The seed the clock gives: the seconds of a time of day "HH:MM:SS", times 100.
-std::uint32_t seedFromTime(std::string_view timeOfDay);
 
 }  // namespace crib

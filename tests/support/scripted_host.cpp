@@ -2,6 +2,14 @@
 
 namespace crib::test {
 
+std::uint32_t clockSeed(std::string_view timeOfDay) {
+    std::uint32_t seconds = 0;
+    const auto tail = timeOfDay.size() >= 2 ? timeOfDay.substr(timeOfDay.size() - 2) : timeOfDay;
+    for (char c : tail)
+        if (c >= '0' && c <= '9') seconds = seconds * 10 + static_cast<std::uint32_t>(c - '0');
+    return seconds * 100;
+}
+
 void ScriptedHost::mix(unsigned char byte) {
     digest_ ^= byte;
     digest_ *= 1099511628211ull;

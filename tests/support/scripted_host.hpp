@@ -20,15 +20,20 @@ struct Event {
     int port = 0;       // Tone
 };
 
+// The seed a clock "HH:MM:SS" gives: its seconds times 100, one of 60. The whole-game tests
+// and the corpus of games deal from it.
+std::uint32_t clockSeed(std::string_view timeOfDay);
+
 class ScriptedHost : public Host {
-public:
+  public:
     explicit ScriptedHost(std::string keys = "", std::string time = "12:00:00")
         : keys_(std::move(keys)), time_(std::move(time)) {}
 
     void write(std::string_view bytes) override;
     int readKey() override;
     void wait(long counts) override;
-    std::string timeOfDay() override { return time_; }
+    // The seed of the clock's seconds: a fixed sequence, so a game replays from its clock.
+    std::uint32_t seed() override { return clockSeed(time_); }
     void sendPort(int port, int value) override;
 
     // More keys at the end of the script.
@@ -54,7 +59,7 @@ public:
     std::uint64_t logDigest() const { return digest_; }
     void clearLog();
 
-private:
+  private:
     std::string keys_;
     std::size_t next_ = 0;
     std::string time_;

@@ -1,0 +1,74 @@
+#pragma once
+// The saved game at the host boundary. Everything the game takes from outside — the seed of
+// each shuffle and each key — passes through this host on its way from the real one, and is
+// handed to a sink that writes it to the game's journal. A game resumed from its journal is
+// given the recorded seeds and keys back in order, with no waits, tones or key reads, while
+// its screen is written as always; the real host takes over at the first key after the
+// records, so the resumed game appears at the prompt that was waiting.
+// Nothing in the rules or the flow knows which.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace crib {
+
+struct Recorded {
+    enum class Kind : std::uint8_t { Seed, Key };
+    Kind kind;
+    std::uint32_t value;  // a seed, or a key 0 to 256
+    bool operator==(const Recorded&) const = default;
+};
+
+class RecordSink {
+  public:
+    virtual ~RecordSink() = default;
+    virtual void record(const Recorded& r) = 0;
+};
+
+class JournalHost : public Host {
+  public:
+    // firstSeed: the shuffles are seeded firstSeed, firstSeed + 1, ... (--seed); without it
+    // each seed comes from the real host.
+    JournalHost(Host& live, RecordSink* sink, std::vector<Recorded> replay = {},
+                std::optional<std::uint32_t> firstSeed = std::nullopt)
+        : live_(live),
+          sink_(sink),
+          replay_(std::move(replay)),
+          quiet_(!replay_.empty()),
+          firstSeed_(firstSeed) {}
+
+    void write(std::string_view bytes) override { live_.write(bytes); }
+    int readKey() override;
+    void wait(long counts) override;
+    std::uint32_t seed() override;
+    void sendPort(int port, int value) override;
+
+    bool replaying() const { return next_ < replay_.size(); }
+    // True until the game first asks the real host for a key.
+    bool quiet() const { return quiet_; }
+    // How many records were given back to the game before it asked for something else.
+    std::size_t replayed() const { return next_; }
+    // True when the game asked for a key where the journal held a seed, or the other way
+    // round: the records from there on were not the game's and were dropped.
+    bool diverged() const { return diverged_; }
+
+  private:
+    // The next record, when it is of the kind the game now asks for; otherwise the replay
+    // ends there.
+    std::optional<std::uint32_t> replayed(Recorded::Kind kind);
+
+    Host& live_;
+    RecordSink* sink_;
+    std::vector<Recorded> replay_;
+    std::size_t next_ = 0;
+    bool diverged_ = false;
+    bool quiet_;
+    std::optional<std::uint32_t> firstSeed_;
+    std::uint32_t seedsTaken_ = 0;
+};
+
+}  // namespace crib
