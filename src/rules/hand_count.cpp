@@ -15,7 +15,7 @@ using SumLanes = std::uint64_t;
 
 }  // namespace
 
-HandCount countHand(const std::array<Card, 5>& cards) {
+HandCount countHand(const std::array<Card, 5>& cards, Flush flush) {
     SumLanes ways = 1;             // the empty set adds to 0
     std::uint64_t rankCounts = 0;  // 4 bits per rank, ranks 1 to 13
     unsigned rankSet = 0;          // bit r set when rank r is present
@@ -52,6 +52,17 @@ HandCount countHand(const std::array<Card, 5>& cards) {
     const Card& turnUp = cards[4];
     for (int i = 0; i < 4; ++i) {
         if (cards[i].rank == 11 && cards[i].suit == turnUp.suit) count.knobPoints = 1;
+    }
+
+    if (flush != Flush::Never) {
+        const int suit = cards[0].suit;
+        if (cards[1].suit == suit && cards[2].suit == suit && cards[3].suit == suit) {
+            if (turnUp.suit == suit) {
+                count.flushPoints = 5;
+            } else if (flush == Flush::Hand) {
+                count.flushPoints = 4;
+            }
+        }
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "rules/card.hpp"
+#include "rules/rule_set.hpp"
 
 namespace crib {
 
@@ -32,9 +33,14 @@ struct Keep {
     std::array<Card, 2> discarded;  // in the order dealt
 };
 
-// The keep of six cards with the highest count together with the turn-up; among keeps of
-// equal count the one that comes first in kKeepPatterns. The computer looks at the turn-up
-// when it chooses, and at nothing else: not at the cards it sends to the box.
-Keep chooseKeep(const std::array<Card, 6>& six, Card turnUp);
+// The keep of six cards by one of kKeepPatterns (its index): the four cards at the pattern's
+// positions and the other two, each in the order dealt.
+Keep keepOf(const std::array<Card, 6>& six, int pattern);
+
+// The keep of six cards with the highest count together with the turn-up, as a hand under
+// `rules`; among keeps of equal count the one that comes first in kKeepPatterns. The
+// computer looks at the turn-up when it chooses, and at nothing else: not at the cards it
+// sends to the box.
+Keep chooseKeep(const std::array<Card, 6>& six, Card turnUp, RuleSet rules = RuleSet::House);
 
 }  // namespace crib
