@@ -21,8 +21,8 @@ bool isDigit(int key, char from) { return key >= from && key <= '9'; }
 
 }  // namespace
 
-int Game::showCount(const std::array<Card, 5>& cards) {
-    const HandCount count = countHand(cards);
+int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
+    const HandCount count = countHand(cards, flushRule(rules_.rules, kind == Points::Box));
     for (int n = 2; n <= count.fifteenPoints; n += 2) say("FIFTEEN " + numberText(n), Pause::Long);
     int running = count.fifteenPoints;
     auto announce = [&](int points, const char* kind) {
@@ -32,6 +32,7 @@ int Game::showCount(const std::array<Card, 5>& cards) {
     };
     announce(count.pairPoints, "PAIRS ");
     announce(count.runPoints, "RUNS  ");
+    announce(count.flushPoints, "FLUSH ");
     announce(count.knobPoints, "KNOBS ");
     screen_.wait(kTotalDelay);
     const std::string total =
@@ -65,7 +66,7 @@ int Game::readClaim(std::string_view label) {
 void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind) {
     const int claimed = readClaim(label);
     say("HOLD ON I WILL CHECK");
-    const int score = showCount(cards);
+    const int score = showCount(cards, kind);
     const Settlement s = settleClaim(claimed, score);
     Tally& tally = record.tally;
     ++(claimed == score  ? tally.claimsRight
@@ -105,14 +106,14 @@ void Game::countMyCards() {
     screen_.label(8, 49, "TURN UP");
     const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
     showCards(hand);
-    addPoints(record, Player::Computer, showCount(hand), Points::Hand);
+    addPoints(record, Player::Computer, showCount(hand, Points::Hand), Points::Hand);
     refreshScores();
     if (record.boxOwner != Player::Computer) return;
     screen_.clearRows(9, 19, 1, 47);
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
     say("MY BOX", Pause::Long);
-    addPoints(record, Player::Computer, showCount(box), Points::Box);
+    addPoints(record, Player::Computer, showCount(box, Points::Box), Points::Box);
     refreshScores();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/game.hpp"
 #include "rules/keep.hpp"
+#include "rules/keep_value.hpp"
 #include "rules/shuffle.hpp"
 
 namespace crib {
@@ -28,7 +29,9 @@ void Game::deal() {
     record.box.clear();
     showCards(yours);
     say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
-    const Keep keep = chooseKeep(mine, record.turnUp);
+    const Keep keep =
+        rules_.fairKeep ? chooseKeepByValue(mine, record.boxOwner == Player::Computer, rules_.rules)
+                        : chooseKeep(mine, record.turnUp, rules_.rules);
     record.hand[Player::Computer] = CardRow<6>(keep.kept);
     record.box = CardRow<4>(keep.discarded);
 }

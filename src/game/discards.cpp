@@ -109,19 +109,23 @@ void Game::discardAndCut() {
     screen_.clearRows(9, 18, 1, 75);
     for (int i = 0; i < yours.size(); ++i) screen_.drawCard(yours[i], 4 * i + 1);
 
-    // The cut, by the owner of the box.
-    if (record.boxOwner == Player::Computer) {
+    // The cut: by the owner of the box under the house rules, by the other player under the
+    // standard rules.
+    const Player cutter = rules_.standard() ? other(record.boxOwner) : record.boxOwner;
+    if (cutter == Player::Computer) {
         say("CUTTING FOR TURN UP", Pause::Long);
     } else {
         say("PRESS SPACE BAR TO CUT FOR TURN UP");
         waitForSpace();
     }
 
-    // The turn-up; a jack scores 2 for the player who does not own the box.
+    // The turn-up; a jack scores 2 for the player who does not own the box under the house
+    // rules, for the owner of the box (his heels) under the standard rules.
     screen_.label(8, 55, "TURN UP");
     screen_.drawCard(record.turnUp, 55);
     if (record.turnUp.rank == kJack) {
-        addPoints(record, other(record.boxOwner), 2, Points::Jack);
+        const Player scorer = rules_.standard() ? record.boxOwner : other(record.boxOwner);
+        addPoints(record, scorer, 2, Points::Jack);
         refreshScores();
     }
 

@@ -32,11 +32,12 @@ void Game::run() {
 
 void Game::startUp() {
     screen_.start();
+    record.boxOwner = Player::Computer;
+    if (rules_.standard()) cutForFirstBox();
     shuffle();
     deal();
     say("SORTING INTO ORDER");
     screen_.clearBoard();
-    record.boxOwner = Player::Computer;
 }
 
 void Game::playHand() {
@@ -76,7 +77,7 @@ void Game::refreshScores() {
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == screen_.shownScore(p)) continue;
-        if (record.score[p] >= kWinningScore) {
+        if (record.score[p] >= rules_.winningScore) {
             screen_.pegOut(p);
             throw GameOver{p};
         }

@@ -3,7 +3,7 @@
 // hand after another (the deal, the discards and the cut, the play to 31, the counting), until
 // a player goes out. It is the only code that sequences prompts, messages and points: every
 // point is added through the record's addPoints, and the end of the game is decided in one
-// place, refreshScores, when the pegs of a player who has passed 120 would move.
+// place, refreshScores, when the pegs of a player who has reached the winning score would move.
 
 #include <array>
 #include <exception>
@@ -12,6 +12,7 @@
 
 #include "host/host.hpp"
 #include "record/record.hpp"
+#include "rules/rule_set.hpp"
 #include "screen/screen.hpp"
 
 namespace crib {
@@ -36,12 +37,25 @@ enum class Pause {
 // whole count.
 constexpr long pauseCounts(int units) { return (static_cast<long>(units) * 5 + 1) / 2; }
 
-// The score a player must pass to win: 121 is the first hole past the second lap.
-inline constexpr int kWinningScore = 121;
+// What a game is played to, and by which rules. The defaults are the game as it has always
+// played.
+struct GameRules {
+    RuleSet rules = RuleSet::House;
+    // The score that wins: 121, the first hole past the second lap, or 61 for the short game,
+    // one lap of the board.
+    int winningScore = 121;
+    // The computer keeps the four cards of best value without a look at the turn-up.
+    bool fairKeep = false;
+
+    bool standard() const { return rules == RuleSet::Standard; }
+};
+
+inline constexpr int kLongGame = 121;
+inline constexpr int kShortGame = 61;
 
 class Game {
-public:
-    explicit Game(Host& host) : host_(host), screen_(host) {}
+  public:
+    explicit Game(Host& host, GameRules rules = {}) : host_(host), screen_(host), rules_(rules) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -52,6 +66,8 @@ public:
     // The steps of the game, in the order run takes them. They are public so that a test can
     // set up the record and take a single step.
     void startUp();
+    // Under the standard rules: each player cuts a card, the lower one has the first box.
+    void cutForFirstBox();
     void playHand();
     void shuffle();
     void deal();
@@ -71,10 +87,11 @@ public:
     void refreshScores();
 
     GameRecord record;
+    const GameRules& rules() const { return rules_; }
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
 
-private:
+  private:
     int readKey();
     void waitForSpace();
     // "DRAWING TO SCREEN", then the cards side by side.
@@ -87,17 +104,18 @@ private:
 
     // The count of five cards shown kind by kind with the running total, then the total
     // until the space bar; returns the total.
-    int showCount(const std::array<Card, 5>& cards);
+    int showCount(const std::array<Card, 5>& cards, Points kind);
     void checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind);
     int readClaim(std::string_view label);
 
     Host& host_;
     Screen screen_;
+    GameRules rules_;
 
     // The flow's own state.
-    int pauseUnits_ = 0;       // the pause of the last message that named one
-    bool playBegun_ = false;   // the count of the play stands at the top right from then on
-    bool discarding_ = false;  // the computer holds six cards until the play is set up
+    int pauseUnits_ = 0;         // the pause of the last message that named one
+    bool playBegun_ = false;     // the count of the play stands at the top right from then on
+    bool discarding_ = false;    // the computer holds six cards until the play is set up
     PerPlayer<int> playColumn_;  // where each player's last card of the sequence stands
 };
 
