@@ -35,8 +35,11 @@ ChaosMix soakMix(std::uint32_t seed) {
     return mix;
 }
 
-ChaosKeys::ChaosKeys(std::uint32_t seed, const ChaosMix& mix)
-    : user_(seed ^ 0x9e3779b9u, mix.userWrongKeys), rng_(seed), mix_(mix), decoder_(mix.utf8) {}
+ChaosKeys::ChaosKeys(std::uint32_t seed, const ChaosMix& mix, RuleSet rules)
+    : user_(seed ^ 0x9e3779b9u, mix.userWrongKeys, rules),
+      rng_(seed),
+      mix_(mix),
+      decoder_(mix.utf8) {}
 
 bool ChaosKeys::chance(double p) { return std::uniform_real_distribution<>(0, 1)(rng_) < p; }
 

@@ -38,7 +38,8 @@ ChaosMix soakMix(std::uint32_t seed);
 
 class ChaosKeys {
   public:
-    explicit ChaosKeys(std::uint32_t seed, const ChaosMix& mix = {});
+    explicit ChaosKeys(std::uint32_t seed, const ChaosMix& mix = {},
+                       RuleSet rules = RuleSet::House);
 
     // The next key; negative when the prompt on the screen is one the user does not know.
     int next(const ScriptedHost& host);

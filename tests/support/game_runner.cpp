@@ -45,8 +45,8 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
         result.problem = failure.problem;
     }
     if (result.over && result.problem.empty()) {
-        if (game.record.score[winnerOf(result.winner)] <= 120)
-            result.problem = "game over below 121";
+        if (game.record.score[winnerOf(result.winner)] < game.rules().winningScore)
+            result.problem = "game over below the winning score";
         else if (host.screen().text(15, 2, 10) != "GAME OVER ")
             result.problem = "no GAME OVER shown";
         else if (host.screen().at(4, 4).ch != static_cast<unsigned char>(128 + result.winner))
@@ -65,9 +65,9 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
 }
 
 GameResult playWholeGame(const GameOptions& options) {
-    WatchedGame wg;
-    ScriptedUser user(options.seed, options.wrongKeyRate);
-    ChaosKeys chaos(options.seed, options.mix);
+    WatchedGame wg(options.rules);
+    ScriptedUser user(options.seed, options.wrongKeyRate, options.rules.rules);
+    ChaosKeys chaos(options.seed, options.mix, options.rules.rules);
     bool stuck = false;
     auto next = [&](ScriptedHost& h) {
         const int key = options.chaos ? chaos.next(h) : user.nextKey(h);

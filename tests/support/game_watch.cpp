@@ -88,7 +88,8 @@ int numberOf(Player p) { return p == Player::Computer ? 1 : 2; }
 // end and the blanks that fill out the line.
 std::string messageWritten(std::string_view bytes) {
     std::string text(bytes);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -109,6 +110,10 @@ bool quietMessage(std::string_view text) {
         "EXCEEDS 31 !",
         "\x1bpINVALID ENTRY\x1bq",
         "MY BOX",
+        "PRESS SPACE BAR TO CUT FOR THE FIRST BOX",
+        "EQUAL CARDS - CUT AGAIN",
+        "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS",
+        "MY CARD IS LOWER - THE FIRST BOX IS MINE",
     };
     static constexpr std::string_view kPrompts[] = {
         "ENTER FIRST  CARD TO DISCARD (A to F) <\x1bp \x1bq>",
@@ -145,7 +150,7 @@ const char* WatchTally::name(int kind) {
         "fifteen",           "thirty-one", "pair",        "pairs for six",
         "pairs for a dozen", "run",        "go",          "last card",
         "jack turned up",    "my count",   "claim right", "claim too high",
-        "claim too low"};
+        "claim too low",     "flush"};
     return kNames[kind];
 }
 
@@ -296,8 +301,7 @@ void GameWatch::recordCard(int player, Card card) {
     int slot = -1;
     for (int i = 0; i < 4; ++i)
         if (!played_[player][i] && kept_[player][i] == card) slot = i;
-    if (slot < 0)
-        fail("a card was played that the player did not hold");
+    if (slot < 0) fail("a card was played that the player did not hold");
     if (goAnnounced_) fail("a card was played after \"ONE FOR OUT\" in the same sequence");
     // Who may play: the player who did not play last, unless that player cannot.
     const int other = player == 1 ? 2 : 1;
@@ -434,6 +438,18 @@ int GameWatch::plainCount() const {
     }
     for (int i = 0; i < 4; ++i)
         if (cards[i].rank == 11 && cards[i].suit == g_.record.turnUp.suit) points += 1;
+    // Flushes, under the standard rules only: the four of a hand of one suit score 4, and one
+    // more with the turn-up; the box scores only when all five are of one suit.
+    if (g_.rules().standard()) {
+        int sameAsFirst = 0;
+        for (int i = 0; i < 5; ++i) sameAsFirst += cards[i].suit == cards[0].suit ? 1 : 0;
+        const bool fourOfHand =
+            sameAsFirst == 5 || (sameAsFirst == 4 && cards[4].suit != cards[0].suit);
+        if (sameAsFirst == 5)
+            points += 5;
+        else if (fourOfHand && !countingBox_)
+            points += 4;
+    }
     return points;
 }
 
@@ -457,10 +473,18 @@ void GameWatch::onCountMessage(const std::string& text) {
         stage_ = 2;
         return;
     }
-    if (const int n = numberAfter(text, "KNOBS "); n >= 0) {
-        if (stage_ >= 3 || n != running_ + 1) fail("knobs is not one point");
+    if (const int n = numberAfter(text, "FLUSH "); n >= 0) {
+        if (!g_.rules().standard()) fail("a flush under the house rules");
+        if (stage_ >= 3 || (n - running_ != 4 && n - running_ != 5)) fail("a flush is not 4 or 5");
+        ++tally_.times[WatchTally::Flush];
         running_ = n;
         stage_ = 3;
+        return;
+    }
+    if (const int n = numberAfter(text, "KNOBS "); n >= 0) {
+        if (stage_ >= 4 || n != running_ + 1) fail("knobs is not one point");
+        running_ = n;
+        stage_ = 4;
         return;
     }
     if (startsWith(text, kTotal)) {
@@ -480,6 +504,7 @@ void GameWatch::onCountMessage(const std::string& text) {
         }
         return;
     }
+    if (text == "MY BOX" || startsWith(text, "YOUR BOX ")) countingBox_ = true;
     if (text == "HOLD ON I WILL CHECK") {
         yourCount_ = true;
         yourTotal_ = -1;
@@ -618,11 +643,16 @@ void GameWatch::afterWrite(std::string_view bytes) {
         readScoreLine();
     } else if (place_.row == 21 && place_.col == 3) {
         onMessage(messageWritten(bytes));
+    } else if (place_.row == 8 && place_.col == 49) {
+        countingBox_ = false;  // a hand is counted: its cards come with the turn-up's label
     } else if (place_.row == 8 && place_.col == 55 &&
                bytes.find("TURN UP") != std::string_view::npos) {
         // The turn-up is shown: a jack scores two for the player who does not own the box.
         if (g_.record.turnUp.rank == 11) {
-            credit(numberOf(other(g_.record.boxOwner)), 2, WatchTally::Jack);
+            // His heels: for the owner of the box under the standard rules, for the other
+            // player under the house rules.
+            const Player owner = g_.record.boxOwner;
+            credit(numberOf(g_.rules().standard() ? owner : other(owner)), 2, WatchTally::Jack);
             ++tally_.times[WatchTally::Jack];
         }
     }
@@ -641,8 +671,9 @@ void GameWatch::afterKey(int) { ++tally_.keys; }
 void GameWatch::gameOver(Player winnerPlayer) {
     const int winner = numberOf(winnerPlayer);
     over_ = true;
-    if (shown_[winner] <= 120) fail("the game ended below 121");
-    if (shown_[winner == 1 ? 2 : 1] > 120) fail("the loser has gone out too");
+    const int target = g_.rules().winningScore;
+    if (shown_[winner] < target) fail("the game ended below the winning score");
+    if (shown_[winner == 1 ? 2 : 1] >= target) fail("the loser has gone out too");
     if (inPlay_ && g_.record.turn == winnerPlayer &&
         (!pegMessages_.empty() || shown_[winner] > explained_[winner])) {
         // The game ended while the card now played was pegged: account for it as played. It

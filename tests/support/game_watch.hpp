@@ -54,6 +54,7 @@ struct WatchTally {
         ClaimRight,
         ClaimHigh,
         ClaimLow,
+        Flush,  // a flush in a count shown (standard rules only)
         kKinds
     };
     std::array<long, kKinds> times{};   // how often each kind of score happened
@@ -147,9 +148,10 @@ class GameWatch {
     std::vector<PegMessage> pegMessages_;  // shown for the card now being played
 
     // The counting.
-    int running_ = 0;         // the running total of the count being shown
-    int stage_ = 0;           // 0 fifteens, 1 pairs, 2 runs, 3 knobs shown
-    bool yourCount_ = false;  // between "HOLD ON I WILL CHECK" and the verdict
+    int running_ = 0;           // the running total of the count being shown
+    int stage_ = 0;             // 0 fifteens, 1 pairs, 2 runs, 3 flush, 4 knobs shown
+    bool countingBox_ = false;  // the cards counted are a box
+    bool yourCount_ = false;    // between "HOLD ON I WILL CHECK" and the verdict
     int claim_ = -1;
     int yourTotal_ = -1;
     bool wrong_ = false;

@@ -25,10 +25,18 @@ SeenCard cardOnScreen(const VirtualTerminal& screen, int col) {
     int c = col + 1;
     int rank = 0;
     switch (ch(c)) {
-        case 'A': rank = 1; break;
-        case 'J': rank = 11; break;
-        case 'Q': rank = 12; break;
-        case 'K': rank = 13; break;
+        case 'A':
+            rank = 1;
+            break;
+        case 'J':
+            rank = 11;
+            break;
+        case 'Q':
+            rank = 12;
+            break;
+        case 'K':
+            rank = 13;
+            break;
         default:
             while (ch(c) >= '0' && ch(c) <= '9') rank = rank * 10 + (ch(c++) - '0');
             --c;
@@ -58,7 +66,7 @@ int ScriptedUser::nextKey(const ScriptedHost& host) {
 }
 
 int ScriptedUser::answer(const VirtualTerminal& screen, const std::string& line) {
-    if (has(line, "ENTER SCORE")) return claimKey(screen);
+    if (has(line, "ENTER SCORE")) return claimKey(screen, has(line, "YOUR BOX"));
     pendingClaim_.clear();  // a claim cut short by other keys: the game has moved on
     if (has(line, "RETURN TO ACCEPT") || has(line, "PRESS RETURN - OTHERS CANCEL") ||
         has(line, "RETURN - WILL SEND"))
@@ -87,7 +95,7 @@ int ScriptedUser::playKey(const VirtualTerminal& screen, const std::string& line
     return 'A' + fit[rng_() % fit.size()] - 1;
 }
 
-int ScriptedUser::claimKey(const VirtualTerminal& screen) {
+int ScriptedUser::claimKey(const VirtualTerminal& screen, bool box) {
     if (pendingClaim_.empty()) {
         // A fresh prompt: claim the true score of the five cards on the table, or now and
         // then a wrong one.
@@ -96,7 +104,7 @@ int ScriptedUser::claimKey(const VirtualTerminal& screen) {
             const SeenCard seen = cardOnScreen(screen, 12 * i + 1);
             cards[i] = {static_cast<std::int8_t>(seen.rank), static_cast<std::int8_t>(seen.suit)};
         }
-        int claim = countHand(cards).total();
+        int claim = countHand(cards, flushRule(rules_, box)).total();
         const int r = static_cast<int>(rng_() % 8);
         if (r == 0) claim = claim + 1 + static_cast<int>(rng_() % 5);
         if (r == 1 && claim > 0) claim = static_cast<int>(rng_() % claim);

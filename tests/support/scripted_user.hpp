@@ -9,28 +9,32 @@
 #include <string>
 
 #include "host/virtual_terminal.hpp"
+#include "rules/rule_set.hpp"
 
 namespace crib::test {
 
 class ScriptedHost;
 
 class ScriptedUser {
-public:
-    explicit ScriptedUser(std::uint32_t seed, double wrongKeyRate = 0.0)
-        : rng_(seed), wrongKeyRate_(wrongKeyRate) {}
+  public:
+    // The user claims the counts of the rules given.
+    explicit ScriptedUser(std::uint32_t seed, double wrongKeyRate = 0.0,
+                          RuleSet rules = RuleSet::House)
+        : rng_(seed), wrongKeyRate_(wrongKeyRate), rules_(rules) {}
 
     // The next key for the prompt now on the screen; negative when the game asks for a key
     // the user does not recognise too often in a row.
     int nextKey(const ScriptedHost& host);
     long promptsSeen() const { return prompts_; }
 
-private:
+  private:
     int answer(const VirtualTerminal& screen, const std::string& line);
-    int claimKey(const VirtualTerminal& screen);
+    int claimKey(const VirtualTerminal& screen, bool box);
     int playKey(const VirtualTerminal& screen, const std::string& line);
 
     std::mt19937 rng_;
     double wrongKeyRate_;
+    RuleSet rules_;
     std::string pendingClaim_;
     long prompts_ = 0;
     int unknown_ = 0;
