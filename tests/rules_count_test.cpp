@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -91,7 +92,7 @@ HandCount literalCount(const std::array<Card, 5>& five, Flush flush) {
     // rank of the set as far above the lowest as the set has cards past the first.
     for (int length = 5; length >= 3 && c.runPoints == 0; --length) {
         for (int set = 0; set < 32; ++set) {
-            if (__builtin_popcount(static_cast<unsigned>(set)) != length) continue;
+            if (std::popcount(static_cast<unsigned>(set)) != length) continue;
             bool distinct = true;
             int low = 14;
             int high = 0;

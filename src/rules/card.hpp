@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the game, as functions of values: no screen, no keys, no record. This folder
-// holds the card and the pack, the count of a hand, the points of a card in the play, the
-// computer's keep and its play, and the settlement of a claim.
+// holds the card and the pack, the rule sets, the count of a hand, the points of a card in
+// the play, the computer's keep and its play, the expected value of a keep, and the
+// settlement of a claim.
 //
 // This header: the card as a value.
 
