@@ -12,7 +12,7 @@ TEST(GameOptions, WholeGamesUnderEveryCombinationOfOptions) {
     for (const RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
         for (const int length : {kLongGame, kShortGame}) {
             for (const bool fair : {false, true}) {
-                const GameRules options{rules, length, fair};
+                const GameSettings options{rules, length, fair};
                 test::WatchTally tally;
                 for (std::uint32_t seed = 1; seed <= 12; ++seed) {
                     const auto r = test::playWholeGame({.seed = seed,

@@ -22,7 +22,7 @@ bool isDigit(int key, char from) { return key >= from && key <= '9'; }
 }  // namespace
 
 int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
-    const HandCount count = countHand(cards, flushRule(rules_.rules, kind == Points::Box));
+    const HandCount count = countHand(cards, flushRule(settings_.rules, kind == Points::Box));
     for (int n = 2; n <= count.fifteenPoints; n += 2) say("FIFTEEN " + numberText(n), Pause::Long);
     int running = count.fifteenPoints;
     auto announce = [&](int points, const char* kind) {
@@ -73,6 +73,7 @@ void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& car
        : claimed > score ? tally.claimsOver
                          : tally.claimsUnder);
     if (kind == Points::Hand) tally.yourHands.push_back(score);
+    if (!record.history.empty()) record.history.back().claims.push_back({kind, claimed, score});
     if (claimed == score) {
         say("CORRECT", Pause::Long);
     } else {

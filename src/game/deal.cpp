@@ -30,8 +30,9 @@ void Game::deal() {
     showCards(yours);
     say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
     const Keep keep =
-        rules_.fairKeep ? chooseKeepByValue(mine, record.boxOwner == Player::Computer, rules_.rules)
-                        : chooseKeep(mine, record.turnUp, rules_.rules);
+        settings_.fairKeep
+            ? chooseKeepByValue(mine, record.boxOwner == Player::Computer, settings_.rules)
+            : chooseKeep(mine, record.turnUp, settings_.rules);
     record.hand[Player::Computer] = CardRow<6>(keep.kept);
     record.box = CardRow<4>(keep.discarded);
 }

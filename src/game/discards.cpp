@@ -1,15 +1,33 @@
 // The user's two discards to the box, the four cards kept, the cut and the turn-up.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "game/game.hpp"
 #include "host/keys.hpp"
+#include "rules/keep.hpp"
+#include "rules/keep_value.hpp"
+#include "screen/card_pictures.hpp"
 #include "screen/codes.hpp"
 
 namespace crib {
 
 namespace {
+
+constexpr int kHintKey = '?';
+
+// A card as the game names it in a message: its rank and its suit's letter, "10H", "QS".
+std::string cardName(Card c) {
+    return rankText(c.rank) + suitLetter[static_cast<std::size_t>(c.suit)];
+}
+
+// A keep's value to one decimal: "12.3", "-0.5".
+std::string valueText(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
 
 // The empty answer box at the end of a prompt: one reversed blank between angle brackets.
 std::string inputBox() {
@@ -49,6 +67,36 @@ void blankCard(Screen& screen, int position) { screen.clearRows(9, 19, 12 * posi
 
 }  // namespace
 
+void Game::hintKeep(int chosen) {
+    std::array<Card, 6> six{};
+    for (int i = 0; i < 6; ++i) six[static_cast<std::size_t>(i)] = record.hand[Player::User][i];
+    const KeepValues values = keepValues(six, record.boxOwner == Player::User, settings_.rules);
+    const Keep best = keepOf(six, values.best);
+    std::string text = "BEST KEEP";
+    for (Card c : best.kept) {
+        text += ' ';
+        text += cardName(c);
+    }
+    text += " WORTH ";
+    text += valueText(values.keeps[static_cast<std::size_t>(values.best)].value());
+    if (chosen != 0) {
+        // The best of the keeps that send the card chosen so far to the box.
+        int bestWith = -1;
+        for (int k = 0; k < static_cast<int>(kKeepPatterns.size()); ++k) {
+            const auto& kept = kKeepPatterns[static_cast<std::size_t>(k)];
+            if (std::find(kept.begin(), kept.end(), chosen - 1) != kept.end()) continue;
+            if (bestWith < 0 || values.keeps[static_cast<std::size_t>(k)].valueTotal >
+                                    values.keeps[static_cast<std::size_t>(bestWith)].valueTotal)
+                bestWith = k;
+        }
+        text += "  WITH ";
+        text += cardName(six[static_cast<std::size_t>(chosen - 1)]);
+        text += " OUT ";
+        text += valueText(values.keeps[static_cast<std::size_t>(bestWith)].value());
+    }
+    aside(text);
+}
+
 // Returns the positions (1 to 6) of the two cards chosen, once they are sent to the box; every
 // cancel starts the choice again.
 std::pair<int, int> Game::chooseDiscards() {
@@ -58,7 +106,9 @@ std::pair<int, int> Game::chooseDiscards() {
         int first = 0;
         for (;;) {
             say("ENTER FIRST  CARD TO DISCARD (A to F) " + inputBox());
-            first = discardLetter(readKey());
+            const int key = readKey();
+            if (key == kHintKey && settings_.hints) hintKeep(0);
+            first = discardLetter(key);
             if (first == 0) continue;
             echoChoice(screen_, first);
             if (readKey() == keys::kReturn) break;
@@ -75,6 +125,7 @@ std::pair<int, int> Game::chooseDiscards() {
                 cancelled = true;
                 break;
             }
+            if (key == kHintKey && settings_.hints) hintKeep(first);
             second = discardLetter(key);
             if (second == 0 || second == first) continue;
             echoChoice(screen_, second);
@@ -104,6 +155,12 @@ void Game::discardAndCut() {
     for (Card c : mine) record.box.push_back(c);
     yours.erase(std::max(first, second) - 1);
     yours.erase(std::min(first, second) - 1);
+    if (!record.history.empty()) {
+        HandHistory& hand = record.history.back();
+        hand.discarded = true;
+        hand.yourDiscards = {record.box[0], record.box[1]};
+        hand.yourKeep = yours.firstFour();
+    }
 
     // The kept cards, fanned.
     screen_.clearRows(9, 18, 1, 75);
@@ -111,7 +168,7 @@ void Game::discardAndCut() {
 
     // The cut: by the owner of the box under the house rules, by the other player under the
     // standard rules.
-    const Player cutter = rules_.standard() ? other(record.boxOwner) : record.boxOwner;
+    const Player cutter = settings_.standard() ? other(record.boxOwner) : record.boxOwner;
     if (cutter == Player::Computer) {
         say("CUTTING FOR TURN UP", Pause::Long);
     } else {
@@ -124,7 +181,7 @@ void Game::discardAndCut() {
     screen_.label(8, 55, "TURN UP");
     screen_.drawCard(record.turnUp, 55);
     if (record.turnUp.rank == kJack) {
-        const Player scorer = rules_.standard() ? record.boxOwner : other(record.boxOwner);
+        const Player scorer = settings_.standard() ? record.boxOwner : other(record.boxOwner);
         addPoints(record, scorer, 2, Points::Jack);
         refreshScores();
     }

@@ -33,7 +33,7 @@ void Game::run() {
 void Game::startUp() {
     screen_.start();
     record.boxOwner = Player::Computer;
-    if (rules_.standard()) cutForFirstBox();
+    if (settings_.standard()) cutForFirstBox();
     shuffle();
     deal();
     say("SORTING INTO ORDER");
@@ -44,6 +44,11 @@ void Game::playHand() {
     ++record.hands;
     ++record.tally.boxes[record.boxOwner];
     sortByRank(record.hand[Player::User].cards());
+    HandHistory& hand = record.history.emplace_back();
+    hand.boxOwner = record.boxOwner;
+    hand.turnUp = record.turnUp;
+    for (int i = 0; i < 6; ++i)
+        hand.yourSix[static_cast<std::size_t>(i)] = record.hand[Player::User][i];
     discarding_ = true;
     showCards(record.hand[Player::User].cards());
     discardAndCut();
@@ -71,13 +76,19 @@ void Game::say(std::string_view text, Pause pause) {
     if (playBegun_) screen_.playCount(record.count);
 }
 
+void Game::aside(std::string_view text) {
+    refreshScores();
+    screen_.message(text, pauseCounts(kLongPauseUnits));
+    if (playBegun_) screen_.playCount(record.count);
+}
+
 void Game::refreshScores() {
     const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
     screen_.scoreLine({record.score, record.boxOwner, myCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == screen_.shownScore(p)) continue;
-        if (record.score[p] >= rules_.winningScore) {
+        if (record.score[p] >= settings_.winningScore) {
             screen_.pegOut(p);
             throw GameOver{p};
         }

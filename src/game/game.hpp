@@ -37,15 +37,17 @@ enum class Pause {
 // whole count.
 constexpr long pauseCounts(int units) { return (static_cast<long>(units) * 5 + 1) / 2; }
 
-// What a game is played to, and by which rules. The defaults are the game as it has always
-// played.
-struct GameRules {
+// What a game is played to, by which rules, and what the player asked of it. The defaults are
+// the game as it has always played.
+struct GameSettings {
     RuleSet rules = RuleSet::House;
     // The score that wins: 121, the first hole past the second lap, or 61 for the short game,
     // one lap of the board.
     int winningScore = 121;
     // The computer keeps the four cards of best value without a look at the turn-up.
     bool fairKeep = false;
+    // The '?' key at the discards and in the play tells the best keep and a card to play.
+    bool hints = false;
 
     bool standard() const { return rules == RuleSet::Standard; }
 };
@@ -55,7 +57,8 @@ inline constexpr int kShortGame = 61;
 
 class Game {
   public:
-    explicit Game(Host& host, GameRules rules = {}) : host_(host), screen_(host), rules_(rules) {}
+    explicit Game(Host& host, GameSettings settings = {})
+        : host_(host), screen_(host), settings_(settings) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -87,7 +90,7 @@ class Game {
     void refreshScores();
 
     GameRecord record;
-    const GameRules& rules() const { return rules_; }
+    const GameSettings& settings() const { return settings_; }
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
 
@@ -98,6 +101,12 @@ class Game {
     void showCards(std::span<const Card> cards);
 
     std::pair<int, int> chooseDiscards();
+    // The hints of the '?' key: the best keep of the six (with the value of the keeps that
+    // discard the card chosen so far), and the card the computer's rule would play.
+    void hintKeep(int chosen);
+    void hintPlay();
+    // A message for a normal pause that leaves the pause of the messages as it was.
+    void aside(std::string_view text);
     void startSequence();
     void resetSequence();
     void pegCard(Card card);
@@ -110,7 +119,7 @@ class Game {
 
     Host& host_;
     Screen screen_;
-    GameRules rules_;
+    GameSettings settings_;
 
     // The flow's own state.
     int pauseUnits_ = 0;         // the pause of the last message that named one

@@ -8,6 +8,7 @@
 
 #include "game/game.hpp"
 #include "host/keys.hpp"
+#include "screen/card_pictures.hpp"
 #include "screen/codes.hpp"
 
 namespace crib {
@@ -97,6 +98,20 @@ void Game::play() {
     screen_.clearRows(8, 19, 1, 75);
 }
 
+void Game::hintPlay() {
+    const CardRow<4>& yours = record.unplayed[Player::User];
+    std::array<int, 4> ranks{};
+    for (int i = 0; i < yours.size(); ++i) ranks[static_cast<std::size_t>(i)] = yours[i].rank;
+    const int lastRank = record.sequence.empty() ? 0 : record.sequence.back().rank;
+    const int chosen =
+        chooseMyCard(std::span<const int>(ranks.data(), static_cast<std::size_t>(yours.size())),
+                     record.count, lastRank);
+    aside(chosen == 0
+              ? "NO CARD FITS - THE SPACE BAR SAYS GO"
+              : "I WOULD PLAY " + letter(chosen) + " - THE " + rankText(yours[chosen - 1].rank) +
+                    suitLetter[static_cast<std::size_t>(yours[chosen - 1].suit)]);
+}
+
 void Game::myTurn() {
     auto goes = [&](const char* message) {
         say(message, Pause::Short);
@@ -134,6 +149,10 @@ void Game::yourTurn() {
         say(prompt);
         showPlayLetters(screen_, left);
         const int key = readKey();
+        if (key == '?' && settings_.hints) {
+            hintPlay();
+            continue;
+        }
         if (key == keys::kSpace) {
             // A go is taken only when no card fits.
             if (anyFits(yours.cards(), record.count)) continue;

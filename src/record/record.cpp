@@ -7,6 +7,10 @@ namespace crib {
 void addPoints(GameRecord& r, Player p, int points, Points kind) {
     r.score[p] += points;
     r.pointsFor[p][static_cast<int>(kind)] += points;
+    const bool inPlay = kind == Points::Fifteen || kind == Points::ThirtyOne ||
+                        kind == Points::Pair || kind == Points::Run || kind == Points::Go ||
+                        kind == Points::LastCard;
+    if (inPlay && !r.history.empty()) r.history.back().pegging[p] += points;
     if (kind == Points::Hand)
         (p == r.boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
 }

@@ -30,6 +30,23 @@ enum class Points : std::uint8_t {
     kKinds
 };
 
+// One hand as a review of the game tells it.
+struct HandHistory {
+    Player boxOwner = Player::Computer;
+    Card turnUp;
+    std::array<Card, 6> yourSix{};  // the user's six cards, in order of rank
+    bool discarded = false;         // the user's two cards have gone to the box
+    std::array<Card, 4> yourKeep{};
+    std::array<Card, 2> yourDiscards{};  // in the order chosen
+    struct Claim {
+        Points kind;  // Hand or Box
+        int claimed;
+        int count;
+    };
+    std::vector<Claim> claims;
+    PerPlayer<int> pegging;  // points made in the play of this hand
+};
+
 // What the results keep of a game beyond the scores and the points by kind.
 struct Tally {
     PerPlayer<int> boxes;         // hands in which the player owned the box
@@ -68,6 +85,7 @@ struct GameRecord {
 
     int hands = 0;  // hands begun so far
     Tally tally;
+    std::vector<HandHistory> history;  // the hands so far, the one being played last
 };
 
 // Adds points to a player's score and to its kind.

@@ -45,7 +45,7 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
         result.problem = failure.problem;
     }
     if (result.over && result.problem.empty()) {
-        if (game.record.score[winnerOf(result.winner)] < game.rules().winningScore)
+        if (game.record.score[winnerOf(result.winner)] < game.settings().winningScore)
             result.problem = "game over below the winning score";
         else if (host.screen().text(15, 2, 10) != "GAME OVER ")
             result.problem = "no GAME OVER shown";

@@ -20,7 +20,7 @@ struct GameOptions {
     long maxKeys = 200000;      // a game that needs more keys than this is stuck
     bool chaos = false;         // the keys of ChaosKeys in place of the scripted user's
     ChaosMix mix{};
-    GameRules rules{};  // the rules and length of the game
+    GameSettings rules{};  // the rules and length of the game
 };
 
 struct GameResult {
@@ -42,7 +42,7 @@ struct GameResult {
 // second with every key, so each shuffle gets its own seed and a game replays exactly.
 class WatchedGame {
   public:
-    explicit WatchedGame(GameRules rules = {}) : game(host, rules), watch(game, host.screen()) {}
+    explicit WatchedGame(GameSettings rules = {}) : game(host, rules), watch(game, host.screen()) {}
 
     // Plays until the game is over or next returns a negative key (the end of the keys),
     // or at most maxKeys keys; stops at the first problem the watch finds.

@@ -440,7 +440,7 @@ int GameWatch::plainCount() const {
         if (cards[i].rank == 11 && cards[i].suit == g_.record.turnUp.suit) points += 1;
     // Flushes, under the standard rules only: the four of a hand of one suit score 4, and one
     // more with the turn-up; the box scores only when all five are of one suit.
-    if (g_.rules().standard()) {
+    if (g_.settings().standard()) {
         int sameAsFirst = 0;
         for (int i = 0; i < 5; ++i) sameAsFirst += cards[i].suit == cards[0].suit ? 1 : 0;
         const bool fourOfHand =
@@ -474,7 +474,7 @@ void GameWatch::onCountMessage(const std::string& text) {
         return;
     }
     if (const int n = numberAfter(text, "FLUSH "); n >= 0) {
-        if (!g_.rules().standard()) fail("a flush under the house rules");
+        if (!g_.settings().standard()) fail("a flush under the house rules");
         if (stage_ >= 3 || (n - running_ != 4 && n - running_ != 5)) fail("a flush is not 4 or 5");
         ++tally_.times[WatchTally::Flush];
         running_ = n;
@@ -652,7 +652,7 @@ void GameWatch::afterWrite(std::string_view bytes) {
             // His heels: for the owner of the box under the standard rules, for the other
             // player under the house rules.
             const Player owner = g_.record.boxOwner;
-            credit(numberOf(g_.rules().standard() ? owner : other(owner)), 2, WatchTally::Jack);
+            credit(numberOf(g_.settings().standard() ? owner : other(owner)), 2, WatchTally::Jack);
             ++tally_.times[WatchTally::Jack];
         }
     }
@@ -671,7 +671,7 @@ void GameWatch::afterKey(int) { ++tally_.keys; }
 void GameWatch::gameOver(Player winnerPlayer) {
     const int winner = numberOf(winnerPlayer);
     over_ = true;
-    const int target = g_.rules().winningScore;
+    const int target = g_.settings().winningScore;
     if (shown_[winner] < target) fail("the game ended below the winning score");
     if (shown_[winner == 1 ? 2 : 1] >= target) fail("the loser has gone out too");
     if (inPlay_ && g_.record.turn == winnerPlayer &&
