@@ -19,34 +19,21 @@
 namespace crib {
 namespace {
 
-// A card written as it stands in a card's corner: "A", "2" ... "10", "J", "Q", "K", then
-// the suit letter H, C, D or S.
+// The ranks as a card's corner shows them.
+constexpr std::string_view kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                          "7", "8", "9", "10", "J", "Q", "K"};
+
+// A card written as it stands in a card's corner, the rank then the suit letter H, C, D or S:
+// "AH", "10D", "QS".
 Card card(std::string_view text) {
-    const char suitChar = text.back();
-    const std::string_view rankPart = text.substr(0, text.size() - 1);
-    int rank = 0;
-    if (rankPart == "A")
-        rank = 1;
-    else if (rankPart == "J")
-        rank = 11;
-    else if (rankPart == "Q")
-        rank = 12;
-    else if (rankPart == "K")
-        rank = 13;
-    else
-        rank = std::stoi(std::string(rankPart));
-    const Suit suit = suitChar == 'H'   ? Suit::Hearts
-                      : suitChar == 'C' ? Suit::Clubs
-                      : suitChar == 'D' ? Suit::Diamonds
-                                        : Suit::Spades;
-    return makeCard(rank, suit);
+    const std::string_view rank = text.substr(0, text.size() - 1);
+    int r = 1;
+    while (r < 13 && kRankText[r] != rank) ++r;
+    const auto suit = static_cast<std::int8_t>(std::string_view(" HCDS").find(text.back()));
+    return makeCard(r, Suit{suit});
 }
 
-std::string name(Card c) {
-    static const char* const ranks[] = {"?", "A", "2", "3",  "4", "5", "6",
-                                        "7", "8", "9", "10", "J", "Q", "K"};
-    return std::string(ranks[c.rank]) + " HCDS"[c.suit];
-}
+std::string name(Card c) { return std::string(kRankText[c.rank]) + " HCDS"[c.suit]; }
 
 TEST(Card, KeepsItsRankAndSuitAndCountsCourtCardsAsTen) {
     struct Case {
