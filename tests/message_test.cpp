@@ -1,14 +1,14 @@
-// The message line, its pauses and the play count.
-
-#include "game/message.hpp"
+// The message line, its pauses and the play count: what the game's say() shows, and how long
+// each message stands.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/game.hpp"
-#include "screen/board.hpp"
-#include "screen/terminal.hpp"
+#include "screen/screen.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
@@ -18,33 +18,36 @@ std::string at(int row, int col) {
     return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
 }
 
-// A game at start: the board set up and the message frame on the screen.
+// The waits of messages, without the board's peg steps and tones.
+std::vector<long> messageWaits(const test::ScriptedHost& host) {
+    std::vector<long> waits;
+    for (long w : host.waits())
+        if (w != kPegStepWait && w != kToneWait) waits.push_back(w);
+    return waits;
+}
+
+// A game with its screen drawn.
 class Message : public ::testing::Test {
   protected:
     void SetUp() override {
-        drawMessageFrame(g);
-        setUpBoard(g);
+        game.screen().start();
         host.clearLog();
     }
-    // What showMessage writes after the score line: the message line.
+    // What say writes after the score line: the message line and what follows.
     std::string messageBytes() const {
         const std::string& out = host.output();
         const auto pos = out.find(at(21, 3));
         return pos == std::string::npos ? std::string() : out.substr(pos);
     }
-    void show(const std::string& text) {
-        g.messageText = text;
-        showMessage(g);
-    }
 
     test::ScriptedHost host;
-    Game g{host};
+    Game game{host};
 };
 
 TEST_F(Message, SixtyNineCharactersFillTheLineWithNoBlankAfter) {
     std::string text;
     for (int i = 0; i < 69; ++i) text += static_cast<char>('A' + i % 26);
-    show(text);
+    game.say(text);
     EXPECT_EQ(messageBytes(), at(21, 3) + text + "\r\n");
     const auto& vt = host.screen();
     EXPECT_EQ(vt.text(21, 3, 69), text);
@@ -54,17 +57,17 @@ TEST_F(Message, SixtyNineCharactersFillTheLineWithNoBlankAfter) {
 }
 
 TEST_F(Message, TheEmptyTextWritesSixtyNineBlanks) {
-    show(std::string(69, 'X'));
+    game.say(std::string(69, 'X'));
     host.clearLog();
-    show("");
+    game.say("");
     EXPECT_EQ(messageBytes(), at(21, 3) + std::string(69, ' ') + "\r\n");
     EXPECT_EQ(host.screen().text(21, 2, 70), std::string(70, ' '));
     EXPECT_EQ(host.screen().at(21, 72).ch, 140);
 }
 
 TEST_F(Message, AShorterTextWipesTheRestOfALongerOne) {
-    show("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
-    show("CORRECT");
+    game.say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
+    game.say("CORRECT");
     const auto& vt = host.screen();
     EXPECT_EQ(vt.text(21, 3, 69), "CORRECT" + std::string(62, ' '));
     EXPECT_EQ(vt.at(21, 72).ch, 140);
@@ -72,10 +75,10 @@ TEST_F(Message, AShorterTextWipesTheRestOfALongerOne) {
 }
 
 TEST_F(Message, ATextWithReverseSequencesIsFilledFourShort) {
-    show(std::string(69, 'X'));
+    game.say(std::string(69, 'X'));
     host.clearLog();
-    const std::string text = std::string(reverseOn) + "INVALID ENTRY" + std::string(reverseOff);
-    show(text);
+    const std::string text = "\x1bpINVALID ENTRY\x1bq";
+    game.say(text);
     // 17 characters written, so 52 blanks: the fill ends at column 67.
     EXPECT_EQ(messageBytes(), at(21, 3) + text + std::string(52, ' ') + "\r\n");
     const auto& vt = host.screen();
@@ -89,42 +92,70 @@ TEST_F(Message, ATextWithReverseSequencesIsFilledFourShort) {
     EXPECT_EQ(vt.at(21, 72).ch, 140);
 }
 
-TEST(PauseCount, IsTwoAndAHalfTimesThePauseLengthRounded) {
+TEST(PauseCounts, AreTwoAndAHalfTimesTheUnitsRounded) {
     struct Case {
-        int length;
-        long count;
+        int units;
+        long counts;
     };
     const Case cases[] = {{900, 2250}, {500, 1250}, {0, 0},     {1, 3},      {2, 5},
                           {7, 18},     {61, 153},   {201, 503}, {2001, 5003}};
-    for (const auto& c : cases) EXPECT_EQ(pauseCount(c.length), c.count) << c.length;
+    for (const auto& c : cases) EXPECT_EQ(pauseCounts(c.units), c.counts) << c.units;
 }
 
-TEST_F(Message, PausesOnceByTheStoredLengthAndKeepsIt) {
+// A message that names no pause stands as long as the last one that named one; before any
+// message has named one it does not pause at all.
+TEST(MessagePause, ThePauseNamedLastStands) {
+    constexpr Pause As = Pause::AsBefore, S = Pause::Short, L = Pause::Long;
     struct Case {
-        int length;
-        long count;
+        std::vector<Pause> pauses;
+        std::vector<long> waits;
     };
-    const Case cases[] = {{900, 2250}, {500, 1250}, {7, 18}, {1, 3}};
+    const Case cases[] = {
+        {{As, As}, {}},
+        {{L}, {2250}},
+        {{S}, {1250}},
+        {{As, L, As, As}, {2250, 2250, 2250}},
+        {{S, As}, {1250, 1250}},
+        {{L, S, As}, {2250, 1250, 1250}},
+        {{S, L, As}, {1250, 2250, 2250}},
+    };
     for (const auto& c : cases) {
-        host.clearLog();
-        g.pauseLength = c.length;
-        show("CORRECT");
-        EXPECT_EQ(host.waits(), std::vector<long>{c.count}) << c.length;
-        EXPECT_EQ(g.pauseLength, c.length);
+        test::ScriptedHost host;
+        Game game(host);
+        game.screen().start();
+        for (Pause p : c.pauses) game.say("CORRECT", p);
+        EXPECT_EQ(host.waits(), c.waits) << c.pauses.size() << " messages";
     }
 }
 
-TEST_F(Message, ALengthOfZeroWaitsNotAtAll) {
-    g.pauseLength = 0;
-    show("SHUFFLING");
-    EXPECT_TRUE(host.waits().empty());
+TEST(MessagePause, TheFirstMessagesOfTheGamePassWithoutAPause) {
+    test::ScriptedHost host;
+    Game game(host);
+    game.startUp();
+    EXPECT_EQ(host.screen().text(21, 3, 18), "SORTING INTO ORDER");
     for (const auto& e : host.events()) EXPECT_NE(e.kind, test::Event::Wait);
 }
 
+TEST_F(Message, TheBoardsWaitsLeaveThePauseAlone) {
+    game.say("", Pause::Long);
+    host.clearLog();
+    game.record.score[Player::Computer] = 9;
+    game.say("CORRECT");
+    EXPECT_EQ(messageWaits(host), std::vector<long>{2250});
+    EXPECT_EQ(host.waits().back(), 2250);  // after the pegs' own waits
+    host.clearLog();
+    game.record.score[Player::User] = 17;
+    game.say("YOU SCORE  17");
+    EXPECT_EQ(messageWaits(host), std::vector<long>{2250});
+    EXPECT_EQ(host.waits().back(), 2250);
+}
+
 TEST_F(Message, TheScoreLineIsRefreshedBeforeTheMessage) {
-    g.yourScore = 0;
-    g.cardsLeft[1] = 4;
-    show("DEALING ");
+    const std::array<Card, 4> four = {makeCard(2, Suit::Hearts), makeCard(3, Suit::Clubs),
+                                      makeCard(4, Suit::Diamonds), makeCard(5, Suit::Spades)};
+    game.record.hand[Player::Computer] = CardRow<6>(four);
+    game.record.unplayed[Player::Computer] = CardRow<4>(four);
+    game.say("DEALING ");
     const std::string& out = host.output();
     const auto scores = out.find(at(0, 10));
     const auto cards = out.find(at(0, 60) + "   4 ");
@@ -138,26 +169,26 @@ TEST_F(Message, TheScoreLineIsRefreshedBeforeTheMessage) {
 }
 
 TEST_F(Message, NoPlayCountBeforeTheFirstPlay) {
-    g.playTurn = 0;
-    g.playCount = 15;
-    show("SORTING INTO ORDER");
+    game.record.count = 15;
+    game.say("SORTING INTO ORDER");
     EXPECT_EQ(host.output().find(at(0, 75)), std::string::npos);
     EXPECT_EQ(host.screen().text(0, 75, 4), "    ");
     EXPECT_FALSE(host.screen().at(0, 75).reverse);
 }
 
-TEST_F(Message, ThePlayCountFieldIsFourColumnsInReverseAndEmphasis) {
+TEST_F(Message, FromThePlayOnEveryMessageRedrawsThePlayCount) {
     struct Case {
         int count;
         const char* field;
     };
     const Case cases[] = {{0, "  0 "}, {7, "  7 "}, {15, " 15 "}, {31, " 31 "}};
-    for (int turn : {1, 2})
+    for (Player boxOwner : {Player::Computer, Player::User}) {
+        game.record.boxOwner = boxOwner;
+        game.setUpPlay();
         for (const auto& c : cases) {
             host.clearLog();
-            g.playTurn = turn;
-            g.playCount = c.count;
-            show("PAIR FOR TWO");
+            game.record.count = c.count;
+            game.say("PAIR FOR TWO");
             const std::string& out = host.output();
             const std::string expected = at(0, 75) + "\x1bp\x1b(" + c.field + "\x1b)\x1bq\r\n";
             ASSERT_GE(out.size(), expected.size());
@@ -173,22 +204,22 @@ TEST_F(Message, ThePlayCountFieldIsFourColumnsInReverseAndEmphasis) {
             EXPECT_FALSE(vt.emphasis());
             EXPECT_FALSE(vt.wroteOutsideLayout());
         }
+    }
 }
 
-TEST_F(Message, ShowPlayCountOnItsOwnWritesOnlyTheField) {
-    g.playCount = 31;
-    showPlayCount(g);
+TEST_F(Message, ThePlayCountOnItsOwnWritesOnlyTheField) {
+    game.screen().playCount(31);
     EXPECT_EQ(host.output(), at(0, 75) + "\x1bp\x1b( 31 \x1b)\x1bq\r\n");
     EXPECT_EQ(host.events().size(), 1u);
 }
 
 // refresh -> pegs -> message -> pause -> play count, in that order.
 TEST_F(Message, PegsMoveThenTheMessageShowsThenThePauseThenThePlayCount) {
-    g.myScore = 2;
-    g.pauseLength = 900;
-    g.playTurn = 1;
-    g.playCount = 15;
-    show("FIFTEEN FOR TWO ");
+    game.setUpPlay();
+    game.record.score[Player::Computer] = 2;
+    game.record.count = 15;
+    host.clearLog();
+    game.say("FIFTEEN FOR TWO ", Pause::Long);
 
     const std::string message = at(21, 3) + "FIFTEEN FOR TWO ";
     const std::string count = at(0, 75);
@@ -197,7 +228,7 @@ TEST_F(Message, PegsMoveThenTheMessageShowsThenThePauseThenThePlayCount) {
     for (int i = 0; i < static_cast<int>(events.size()); ++i) {
         const auto& e = events[i];
         if (e.kind == test::Event::Tone) lastTone = i;
-        if (e.kind == test::Event::Wait && e.value == 200) lastStepWait = i;
+        if (e.kind == test::Event::Wait && e.value == kPegStepWait) lastStepWait = i;
         if (e.kind == test::Event::Wait && e.value == 2250) {
             EXPECT_EQ(pauseAt, -1) << "a second message pause";
             pauseAt = i;
@@ -216,16 +247,13 @@ TEST_F(Message, PegsMoveThenTheMessageShowsThenThePauseThenThePlayCount) {
     EXPECT_EQ(pauseAt, messageAt + 1);
     EXPECT_EQ(countAt, pauseAt + 1);
     EXPECT_EQ(countAt, static_cast<int>(events.size()) - 1);
-    // The board's own waits did not touch the message's pause setting.
-    EXPECT_EQ(g.pauseLength, 900);
 }
 
 TEST_F(Message, AGameEndedByTheRefreshShowsNoMessage) {
-    g.myScore = 130;
-    g.playTurn = 1;
-    g.pauseLength = 900;
-    g.messageText = "I SCORE  9";
-    EXPECT_THROW(showMessage(g), GameOver);
+    game.setUpPlay();
+    game.record.score[Player::Computer] = 130;
+    host.clearLog();
+    EXPECT_THROW(game.say("I SCORE  9", Pause::Long), GameOver);
     EXPECT_EQ(host.output().find(at(21, 3)), std::string::npos);
     EXPECT_EQ(host.output().find(at(0, 75)), std::string::npos);
     for (const auto& e : host.events())

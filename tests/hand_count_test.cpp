@@ -1,16 +1,21 @@
-#include "scoring/hand_scorer.hpp"
+// The count of a hand or the box: the points of five cards kind by kind, and the count the
+// computer shows of its own cards, announcement by announcement, until the space bar.
+
+#include "rules/hand_count.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.hpp"
-#include "game/message.hpp"
-#include "screen/board.hpp"
+#include "host/host.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
@@ -22,8 +27,8 @@ void PrintTo(const HandCount& c, std::ostream* os) {
 
 namespace {
 
-// The count done step by step as the rules read, with nothing clever: the reference that
-// the scorer's own count is held to.
+// The count done step by step as the rules read, with nothing clever: sort the five cards by
+// rank, then look at every set of cards that could score. The game's own count is held to it.
 HandCount literalCount(const std::array<Card, 5>& given) {
     std::array<Card, 5> s = given;
     bool swapped = true;
@@ -85,10 +90,23 @@ HandCount literalCount(const std::array<Card, 5>& given) {
     return c;
 }
 
-// Cards written as in the game without the leading blank: rank then suit letter, "11D".
+constexpr std::string_view kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                          "7", "8", "9", "10", "J", "Q", "K"};
+
+// A card written as it stands in a card's corner, the rank then the suit letter H, C, D or S:
+// "AH", "10D", "QS".
+Card card(std::string_view text) {
+    const std::string_view rank = text.substr(0, text.size() - 1);
+    int r = 1;
+    while (r < 13 && kRankText[r] != rank) ++r;
+    const auto suit = static_cast<std::int8_t>(std::string_view(" HCDS").find(text.back()));
+    return makeCard(r, Suit{suit});
+}
+
+// Four hand cards, then the turn-up.
 std::array<Card, 5> cardsOf(const std::array<const char*, 5>& texts) {
     std::array<Card, 5> cards;
-    for (int i = 0; i < 5; ++i) cards[i] = toCard(CardToken(std::string(" ") + texts[i]));
+    for (int i = 0; i < 5; ++i) cards[i] = card(texts[i]);
     return cards;
 }
 
@@ -101,30 +119,36 @@ struct CountCase {
 
 const CountCase kCases[] = {
     {"three fives, jack and the five of its suit",
-     {"5A", "5B", "5C", "11D", "5D"},
+     {"5H", "5C", "5D", "JS", "5S"},
      {16, 12, 0, 1},
      29},
-    {"three fives, jack of another suit", {"5A", "5B", "5C", "11A", "5D"}, {16, 12, 0, 0}, 28},
-    {"four fives and a turned-up jack", {"5A", "5B", "5C", "5D", "11A"}, {16, 12, 0, 0}, 28},
-    {"ace to five", {"1A", "2B", "3C", "4D", "5A"}, {2, 0, 5, 0}, 7},
-    {"five to ace, given downwards", {"5A", "4B", "3C", "2D", "1A"}, {2, 0, 5, 0}, 7},
-    {"triple run of three", {"7A", "7B", "7C", "8D", "9A"}, {6, 6, 9, 0}, 21},
-    {"double-double run", {"2A", "2B", "3C", "3D", "4A"}, {0, 4, 12, 0}, 16},
-    {"double run of four", {"10A", "11B", "12C", "13D", "13A"}, {0, 2, 8, 0}, 10},
-    {"no run through king and ace", {"12A", "13B", "1C", "2D", "3A"}, {4, 0, 3, 0}, 7},
-    {"jack as the highest card scores knobs", {"2A", "3B", "4C", "11D", "6D"}, {4, 0, 3, 1}, 8},
+    {"three fives, jack of another suit", {"5H", "5C", "5D", "JH", "5S"}, {16, 12, 0, 0}, 28},
+    {"four fives and a turned-up jack", {"5H", "5C", "5D", "5S", "JH"}, {16, 12, 0, 0}, 28},
+    {"ace to five", {"AH", "2C", "3D", "4S", "5H"}, {2, 0, 5, 0}, 7},
+    {"five to ace, given downwards", {"5H", "4C", "3D", "2S", "AH"}, {2, 0, 5, 0}, 7},
+    {"triple run of three", {"7H", "7C", "7D", "8S", "9H"}, {6, 6, 9, 0}, 21},
+    {"double-double run", {"2H", "2C", "3D", "3S", "4H"}, {0, 4, 12, 0}, 16},
+    {"double run of four", {"10H", "JC", "QD", "KS", "KH"}, {0, 2, 8, 0}, 10},
+    {"no run through king and ace", {"QH", "KC", "AD", "2S", "3H"}, {4, 0, 3, 0}, 7},
+    {"jack as the highest card scores knobs", {"2H", "3C", "4D", "JS", "6S"}, {4, 0, 3, 1}, 8},
     {"turned-up jack sorts first but scores nothing",
-     {"12A", "13B", "12C", "13D", "11A"},
+     {"QH", "KC", "QD", "KS", "JH"},
+     {0, 4, 12, 0},
+     16},
+    // Sorted, the turned-up jack comes first and a king of its suit last: knobs looks at the
+    // cards as they were given.
+    {"turned-up jack with a king of its suit in the hand",
+     {"QH", "KC", "QD", "KH", "JH"},
      {0, 4, 12, 0},
      16},
     {"hand jack of another suit than a turned-up jack",
-     {"11B", "2C", "3D", "4A", "11A"},
+     {"JC", "2D", "3S", "4H", "JH"},
      {4, 2, 3, 0},
      9},
-    {"five of one suit: no flush", {"2A", "4A", "6A", "8A", "12A"}, {0, 0, 0, 0}, 0},
-    {"four of one suit and a turn-up of another", {"1B", "3B", "9B", "13B", "7C"}, {0, 0, 0, 0}, 0},
-    {"run of four with a stray card", {"3A", "4B", "5C", "6D", "9A"}, {4, 0, 4, 0}, 8},
-    {"double run of three and fifteens", {"4A", "4B", "5C", "6D", "13A"}, {6, 2, 6, 0}, 14},
+    {"five of one suit: no flush", {"2H", "4H", "6H", "8H", "QH"}, {0, 0, 0, 0}, 0},
+    {"four of one suit and a turn-up of another", {"AC", "3C", "9C", "KC", "7D"}, {0, 0, 0, 0}, 0},
+    {"run of four with a stray card", {"3H", "4C", "5D", "6S", "9H"}, {4, 0, 4, 0}, 8},
+    {"double run of three and fifteens", {"4H", "4C", "5D", "6S", "KH"}, {6, 2, 6, 0}, 14},
 };
 
 TEST(CountHand, ScoresEachKindOfTheTable) {
@@ -132,21 +156,23 @@ TEST(CountHand, ScoresEachKindOfTheTable) {
         SCOPED_TRACE(t.name);
         const auto cards = cardsOf(t.cards);
         const HandCount got = countHand(cards);
-        EXPECT_EQ(got.fifteenPoints, t.expected.fifteenPoints);
-        EXPECT_EQ(got.pairPoints, t.expected.pairPoints);
-        EXPECT_EQ(got.runPoints, t.expected.runPoints);
-        EXPECT_EQ(got.knobPoints, t.expected.knobPoints);
+        EXPECT_EQ(got, t.expected);
         EXPECT_EQ(got.total(), t.total);
         EXPECT_EQ(literalCount(cards), t.expected) << "the reference count disagrees";
     }
 }
 
-// Every four-card hand with every turn-up: the scorer's count is the literal one, kind by
-// kind. The totals also show the known gaps of the count.
-TEST(CountHand, AgreesWithTheLiteralCountOnEveryDeal) {
+std::array<Card, 52> orderedDeck() {
     std::array<Card, 52> deck;
     for (int i = 0; i < 52; ++i)
         deck[i] = {static_cast<std::int8_t>(i % 13 + 1), static_cast<std::int8_t>(i / 13 + 1)};
+    return deck;
+}
+
+// Every four-card hand with every turn-up: the game's count is the literal one, kind by
+// kind. The totals also show the known gaps of the count.
+TEST(CountHand, AgreesWithTheLiteralCountOnEveryDeal) {
+    const std::array<Card, 52> deck = orderedDeck();
     std::array<long, 30> histogram{};
     long deals = 0, mismatches = 0;
     std::array<Card, 5> cards;
@@ -176,138 +202,157 @@ TEST(CountHand, AgreesWithTheLiteralCountOnEveryDeal) {
 
 // The order of the four hand cards does not matter; which card is the turn-up does.
 TEST(CountHand, AgreesWithTheLiteralCountInAnyOrder) {
+    const std::array<Card, 52> ordered = orderedDeck();
     std::mt19937 random(20240611);
     std::array<int, 52> deck;
     for (int i = 0; i < 52; ++i) deck[i] = i;
     for (int n = 0; n < 1000000; ++n) {
         for (int i = 0; i < 5; ++i) std::swap(deck[i], deck[i + random() % (52 - i)]);
         std::array<Card, 5> cards;
-        for (int i = 0; i < 5; ++i)
-            cards[i] = {static_cast<std::int8_t>(deck[i] % 13 + 1),
-                        static_cast<std::int8_t>(deck[i] / 13 + 1)};
+        for (int i = 0; i < 5; ++i) cards[i] = ordered[deck[i]];
         ASSERT_EQ(countHand(cards), literalCount(cards)) << "draw " << n;
     }
 }
 
-// scoreHand on a scripted host.
-
-class ScoreHand : public ::testing::Test {
+// The computer counting its hand on the scripted host. The user owns the box, so the hand is
+// all that is counted.
+class ShownCount : public ::testing::Test {
   protected:
-    test::ScriptedHost host;
-    Game g{host};
-
-    void SetUp() override { setUpBoard(g); }
-
-    void deal(const std::array<const char*, 5>& texts) {
-        for (int i = 0; i < 5; ++i) g.workCards[i + 1] = CardToken(std::string(" ") + texts[i]);
+    void SetUp() override {
+        game.screen().start();
+        // A short pause named before the count: the count's own messages pause long.
+        game.say("", Pause::Short);
+        host.clearLog();
     }
 
-    // What the call showed: each message as it stood on the message line while it paused,
-    // the other waits as "wait N" and the keys read as "key C".
+    void deal(const std::array<const char*, 5>& texts) {
+        const auto cards = cardsOf(texts);
+        game.record.hand[Player::Computer] =
+            CardRow<6>(std::array<Card, 4>{cards[0], cards[1], cards[2], cards[3]});
+        game.record.turnUp = cards[4];
+        game.record.boxOwner = Player::User;
+    }
+
+    // What the count showed: each message as it stood on the message line while it paused
+    // (followed by "/N" when the pause was not the long one of 2250), other waits as
+    // "wait N", the keys read as "key C", and each run of peg steps as "pegs".
     std::vector<std::string> transcript() const {
         std::vector<std::string> lines;
         VirtualTerminal vt;
         for (const auto& e : host.events()) {
-            if (e.kind == test::Event::Write) {
+            const bool board = e.kind == test::Event::Tone ||
+                               (e.kind == test::Event::Wait && (e.value == 60 || e.value == 200));
+            if (board) {
+                if (lines.empty() || lines.back() != "pegs") lines.push_back("pegs");
+            } else if (e.kind == test::Event::Write) {
                 vt.feed(e.bytes);
-            } else if (e.kind == test::Event::Wait && e.value == pauseCount(900)) {
+            } else if (e.kind == test::Event::Wait && e.value == 2000) {
+                lines.push_back("wait 2000");
+            } else if (e.kind == test::Event::Wait) {
                 std::string line = vt.text(21, 3, 69);
                 line.erase(line.find_last_not_of(' ') + 1);
+                if (e.value != 2250) line += " /" + std::to_string(e.value);
                 lines.push_back(line);
-            } else if (e.kind == test::Event::Wait) {
-                lines.push_back("wait " + std::to_string(e.value));
             } else if (e.kind == test::Event::Key) {
                 lines.push_back("key " + std::string(1, static_cast<char>(e.value)));
             }
         }
         return lines;
     }
+
+    test::ScriptedHost host;
+    Game game{host};
 };
 
 const std::string kTotal29 = "TOTAL SCORE FOR THESE CARDS =  29   PRESS SPACE TO CONTINUE";
 
-TEST_F(ScoreHand, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
+TEST_F(ShownCount, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
     host.addKeys("x ");
-    deal({"5A", "11D", "5B", "5C", "5D"});
-    g.messageText = "DRAWING TO SCREEN";
-    g.pauseLength = 500;
-    scoreHand(g);
+    deal({"5H", "JS", "5C", "5D", "5S"});
+    game.countMyCards();
 
-    EXPECT_EQ(g.handScore, 29);
     const std::vector<std::string> expected = {
-        "FIFTEEN  2",  "FIFTEEN  4",  "FIFTEEN  6",  "FIFTEEN  8", "FIFTEEN  10",
-        "FIFTEEN  12", "FIFTEEN  14", "FIFTEEN  16", "PAIRS  28",  "KNOBS  29",
-        "wait 2000",   kTotal29,      "key x",       kTotal29,     "key  ",
+        "DRAWING TO SCREEN /1250",
+        "FIFTEEN  2",
+        "FIFTEEN  4",
+        "FIFTEEN  6",
+        "FIFTEEN  8",
+        "FIFTEEN  10",
+        "FIFTEEN  12",
+        "FIFTEEN  14",
+        "FIFTEEN  16",
+        "PAIRS  28",
+        "KNOBS  29",
+        "wait 2000",
+        kTotal29,
+        "key x",
+        kTotal29,
+        "key  ",
+        "pegs",  // the points go on the board once the space bar is pressed
     };
     EXPECT_EQ(transcript(), expected);
-    EXPECT_EQ(g.messageText, kTotal29);
-    EXPECT_EQ(g.pauseLength, 900);
     EXPECT_EQ(host.keysRead(), 2);
+    EXPECT_EQ(game.record.score[Player::Computer], 29);
+    EXPECT_EQ(game.record.pointsFor[Player::Computer][static_cast<int>(Points::Hand)], 29);
+    EXPECT_EQ(game.screen().shownScore(Player::Computer), 29);
+
+    // The scorer's own delay is no pause setting: the count leaves the long pause behind.
+    host.clearLog();
+    game.say("NEXT");
+    EXPECT_EQ(host.waits(), std::vector<long>{2250});
 }
 
-TEST_F(ScoreHand, ShowsRunsBetweenPairsAndKnobs) {
+TEST_F(ShownCount, ShowsRunsBetweenPairsAndKnobs) {
     host.addKeys(" ");
-    deal({"11A", "11B", "12C", "10D", "9B"});  // jack of the turn-up's suit in the hand
-    g.messageText = "MY BOX";
-    scoreHand(g);
+    deal({"JH", "JC", "QD", "10S", "9C"});  // the jack of the turn-up's suit in the hand
+    game.countMyCards();
     // Fifteens none; pair of jacks 2; double run of four 8; knobs 1.
     const std::vector<std::string> expected = {
+        "DRAWING TO SCREEN /1250",
         "PAIRS  2",
         "RUNS   10",
         "KNOBS  11",
         "wait 2000",
         "TOTAL SCORE FOR THESE CARDS =  11   PRESS SPACE TO CONTINUE",
         "key  ",
+        "pegs",
     };
     EXPECT_EQ(transcript(), expected);
 }
 
-TEST_F(ScoreHand, OnlySpaceEndsTheCount) {
-    host.addKeys(
-        "\r\n"
-        "A");
-    host.onKey = [](test::ScriptedHost& h) { return h.keysRead() < 5 ? 'q' : ' '; };
-    deal({"2A", "4A", "6A", "8A", "12A"});
-    g.messageText = "HOLD ON I WILL CHECK";
-    scoreHand(g);
+TEST_F(ShownCount, OnlySpaceEndsTheCount) {
+    host.addKeys("\r\nAqq ");
+    deal({"2H", "4H", "6H", "8H", "QH"});
+    game.countMyCards();
 
     const std::string total = "TOTAL SCORE FOR THESE CARDS =  0   PRESS SPACE TO CONTINUE";
     const std::vector<std::string> expected = {
-        "wait 2000", total,   "key \r", total,   "key \n", total,   "key A",
-        total,       "key q", total,    "key q", total,    "key  ",
+        "DRAWING TO SCREEN /1250",
+        "wait 2000",
+        total,
+        "key \r",
+        total,
+        "key \n",
+        total,
+        "key A",
+        total,
+        "key q",
+        total,
+        "key q",
+        total,
+        "key  ",
     };
     EXPECT_EQ(transcript(), expected);
-    EXPECT_EQ(g.handScore, 0);
+    EXPECT_EQ(game.record.score[Player::Computer], 0);
 }
 
-TEST_F(ScoreHand, EndOfInputAtTheTotalUnwinds) {
-    deal({"1A", "2B", "3C", "4D", "5A"});
-    g.messageText = "MY BOX";
-    EXPECT_THROW(scoreHand(g), InputEnded);
-    EXPECT_EQ(g.handScore, 7);
-}
-
-TEST_F(ScoreHand, SilentModeOnlyCountsAndSorts) {
-    deal({"5B", "3A", "5A", "3C", "1D"});
-    g.messageText = "AUTO";
-    g.pauseLength = 500;
-    scoreHand(g);
-
-    EXPECT_EQ(g.handScore, 4);  // two pairs
-    EXPECT_TRUE(host.events().empty());
-    EXPECT_EQ(g.messageText, "AUTO");
-    EXPECT_EQ(g.pauseLength, 500);
-    const std::array<const char*, 5> sorted = {" 1D", " 3A", " 3C", " 5B", " 5A"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.workCards[i + 1].text(), sorted[i]) << "slot " << i + 1;
-}
-
-TEST_F(ScoreHand, KnobsLooksAtTheHandAsGiven) {
-    // The turned-up jack sorts into slot 1 and a king of its suit into slot 5: still no knobs.
-    g.messageText = "AUTO";
-    deal({"12A", "13B", "12C", "13A", "11A"});
-    scoreHand(g);
-    EXPECT_EQ(g.workCards[1].text(), " 11A");
-    EXPECT_EQ(g.handScore, 16);
+TEST_F(ShownCount, EndOfInputAtTheTotalUnwindsBeforeThePointsAreAdded) {
+    deal({"AH", "2C", "3D", "4S", "5H"});
+    EXPECT_THROW(game.countMyCards(), InputEnded);
+    EXPECT_EQ(host.screen().text(21, 3, 59),
+              "TOTAL SCORE FOR THESE CARDS =  7   PRESS SPACE TO CONTINUE ");
+    EXPECT_EQ(game.record.score[Player::Computer], 0);
+    EXPECT_TRUE(host.tones().empty());
 }
 
 }  // namespace

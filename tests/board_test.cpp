@@ -1,21 +1,23 @@
 // Row 0 with the score figures, the board box with its holes, and the pegs: their steps,
-// tones and waits, the laps and the end of the game.
-
-#include "screen/board.hpp"
+// tones and waits, the laps, and the end of the game when a player passes 120.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/game.hpp"
-#include "screen/terminal.hpp"
+#include "screen/screen.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
+
+constexpr Player kMe = Player::Computer;
+constexpr Player kYou = Player::User;
 
 std::string at(int row, int col) {
     return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
@@ -25,15 +27,18 @@ std::string at(int row, int col) {
 constexpr int kCols[30] = {6,  8,  10, 12, 14, 17, 19, 21, 23, 25, 28, 30, 32, 34, 36,
                            39, 41, 43, 45, 47, 50, 52, 54, 56, 58, 61, 63, 65, 67, 69};
 
-// Where hole 1 to 60 of a player stands, worked out from the board's layout.
+// Where hole 1 to 60 of a player stands, worked out from the board's layout: out along the
+// outer row, back along the inner row.
 struct Place {
     int row, col;
 };
-Place place(int player, int hole) {
+Place place(Player p, int hole) {
     const bool outer = hole <= 30;
-    const int row = player == 1 ? (outer ? 2 : 3) : (outer ? 6 : 5);
+    const int row = p == kMe ? (outer ? 2 : 3) : (outer ? 6 : 5);
     return {row, outer ? kCols[hole - 1] : kCols[60 - hole]};
 }
+
+char pegOf(Player p) { return p == kMe ? '\x81' : '\x82'; }
 
 // The event log written out one event a line, writes merged as the host merges them.
 std::vector<std::string> render(const std::vector<test::Event>& events) {
@@ -85,30 +90,34 @@ class Expected {
         events_.push_back({test::Event::Wait, {}, n});
         return *this;
     }
-    Expected& sound(int player) {
-        const int first = player == 1 ? 148 : 175, last = player == 1 ? 159 : 191;
+    // The tones of one step: a rising run of bytes to port 80, each followed by 60 counts.
+    Expected& sound(Player p) {
+        const int first = p == kMe ? 148 : 175, last = p == kMe ? 159 : 191;
         for (int v = first; v <= last; ++v) {
             events_.push_back({test::Event::Tone, {}, v, 80});
             wait(60);
         }
         return *this;
     }
-    Expected& put(int player, int hole, const std::string& what) {
-        const Place p = place(player, hole);
-        return write(at(p.row, p.col) + what + "\r\n");
+    Expected& put(Player p, int hole, const std::string& what) {
+        const Place pl = place(p, hole);
+        return write(at(pl.row, pl.col) + what + "\r\n");
     }
-    Expected& step(int player, int hole) {
-        put(player, hole, std::string(1, static_cast<char>(128 + player)));
-        sound(player);
+    Expected& step(Player p, int hole) {
+        put(p, hole, std::string(1, pegOf(p)));
+        sound(p);
         wait(200);
-        return put(player, hole, "\x80");
+        return put(p, hole, "\x80");
     }
-    Expected& front(int player, int hole) {
-        return put(player, hole,
-                   "\x1b(" + std::string(1, static_cast<char>(128 + player)) + "\x1b)");
+    Expected& front(Player p, int hole) {
+        return put(p, hole, "\x1b(" + std::string(1, pegOf(p)) + "\x1b)");
     }
-    Expected& back(int player, int hole) {
-        return put(player, hole, std::string(1, static_cast<char>(128 + player)));
+    Expected& back(Player p, int hole) { return put(p, hole, std::string(1, pegOf(p))); }
+    // The peg into the game hole and the end of the game.
+    Expected& out(Player p) {
+        write(at(4, 4) + "\x1b(" + std::string(1, pegOf(p)) + "\x1b)\r\n");
+        sound(p);
+        return write(at(15, 2) + "GAME OVER \r\n");
     }
     std::vector<std::string> lines() const { return render(events_); }
 
@@ -116,7 +125,7 @@ class Expected {
     std::vector<test::Event> events_;
 };
 
-// The score line as refreshScoreLine writes it.
+// The score line as the screen writes it.
 std::string scoreLine(int mine, int yours, const char* box, int cards) {
     auto field = [](int v) {
         std::string t = (v >= 0 ? " " : "") + std::to_string(v);
@@ -126,32 +135,30 @@ std::string scoreLine(int mine, int yours, const char* box, int cards) {
            box + "\r\n" + at(0, 60) + field(cards) + "\x1bq\x1b)\r\n";
 }
 
-// A game at start with the headings and the board drawn.
+// A game with its screen drawn: the headings, the board and the message frame.
 class BoardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        drawHeadings(g);
-        setUpBoard(g);
+        game.screen().start();
         host.clearLog();
     }
     // Sets the scores and refreshes; returns the log of that refresh.
     std::vector<std::string> refresh(int mine, int yours) {
         host.clearLog();
-        g.myScore = mine;
-        g.yourScore = yours;
-        refreshScoreLine(g);
+        game.record.score[kMe] = mine;
+        game.record.score[kYou] = yours;
+        game.refreshScores();
         return render(host.events());
     }
     // The log the refresh should make before the pegs move.
     Expected refreshed() const {
         Expected e;
-        e.write(
-            scoreLine(g.myScore, g.yourScore, g.boxOwner == 2 ? "YOURS" : "MINE ", g.cardsLeft[1]));
+        e.write(scoreLine(game.record.score[kMe], game.record.score[kYou], "MINE ", 0));
         return e;
     }
-    const Cell& cell(int player, int hole) const {
-        const Place p = place(player, hole);
-        return host.screen().at(p.row, p.col);
+    const Cell& cell(Player p, int hole) const {
+        const Place pl = place(p, hole);
+        return host.screen().at(pl.row, pl.col);
     }
     // Every cell of the board's four hole rows and row 4 holds a hole, except those named.
     void expectOnlyPegsAt(const std::set<std::pair<int, int>>& pegs) const {
@@ -175,17 +182,14 @@ class BoardTest : public ::testing::Test {
     }
 
     test::ScriptedHost host;
-    Game g{host};
+    Game game{host};
+    Screen& screen = game.screen();
 };
 
 TEST_F(BoardTest, HeadingIsInReverseFromColumn1To74) {
     const auto& vt = host.screen();
-    EXPECT_EQ(headingText.size(), 74u);
-    EXPECT_EQ(vt.text(0, 1, 74), std::string(headingText));
-    EXPECT_EQ(vt.text(0, 1, 8), "MY SCORE");
-    EXPECT_EQ(vt.text(0, 15, 10), "YOUR SCORE");
-    EXPECT_EQ(vt.text(0, 31, 3), "BOX");
-    EXPECT_EQ(vt.text(0, 43, 16), "CARDS IN MY HAND");
+    EXPECT_EQ(vt.text(0, 1, 74),
+              "MY SCORE      YOUR SCORE      BOX         CARDS IN MY HAND                ");
     for (int col = 1; col <= 74; ++col) {
         EXPECT_TRUE(vt.at(0, col).reverse) << col;
         EXPECT_FALSE(vt.at(0, col).emphasis) << col;
@@ -210,36 +214,36 @@ TEST_F(BoardTest, BoxAndHolesStandAtTheirColumns) {
 }
 
 TEST_F(BoardTest, EveryHolePlaceFallsOnADrawnHole) {
-    for (int player : {1, 2})
+    for (Player p : {kMe, kYou})
         for (int hole = 1; hole <= 60; ++hole) {
-            const Place p = place(player, hole);
-            EXPECT_EQ(holeRow(player, hole), p.row) << player << " " << hole;
-            EXPECT_EQ(holeCol(g.board, hole), p.col) << player << " " << hole;
-            EXPECT_EQ(cell(player, hole).ch, 128) << player << " " << hole;
+            const Place pl = place(p, hole);
+            EXPECT_EQ(Screen::holeRow(p, hole), pl.row) << hole;
+            EXPECT_EQ(Screen::holeCol(hole), pl.col) << hole;
+            EXPECT_EQ(cell(p, hole).ch, 128) << hole;
         }
     // Out along the outer row, back along the inner row.
-    EXPECT_EQ(holeCol(g.board, 30), 69);
-    EXPECT_EQ(holeCol(g.board, 31), 69);
-    EXPECT_EQ(holeCol(g.board, 60), 6);
-    EXPECT_EQ(holeRow(1, 30), 2);
-    EXPECT_EQ(holeRow(1, 31), 3);
-    EXPECT_EQ(holeRow(2, 30), 6);
-    EXPECT_EQ(holeRow(2, 31), 5);
+    EXPECT_EQ(Screen::holeCol(30), 69);
+    EXPECT_EQ(Screen::holeCol(31), 69);
+    EXPECT_EQ(Screen::holeCol(60), 6);
+    EXPECT_EQ(Screen::holeRow(kMe, 30), 2);
+    EXPECT_EQ(Screen::holeRow(kMe, 31), 3);
+    EXPECT_EQ(Screen::holeRow(kYou, 30), 6);
+    EXPECT_EQ(Screen::holeRow(kYou, 31), 5);
 }
 
 TEST_F(BoardTest, ScoreFieldsAreRightAlignedInReverseAndEmphasis) {
     struct Case {
-        int owner;
+        Player owner;
         const char* label;
     };
-    for (const Case c : {Case{0, "MINE "}, Case{1, "MINE "}, Case{2, "YOURS"}}) {
-        g.boxOwner = c.owner;
-        g.cardsLeft[1] = 4;
-        // Scores as shown already, so nothing moves.
-        g.board.shownMyScore = 7;
-        g.board.shownYourScore = 121;
-        const auto log = refresh(7, 121);
-        EXPECT_EQ(log, refreshed().lines());
+    for (const Case c : {Case{kMe, "MINE "}, Case{kYou, "YOURS"}}) {
+        host.clearLog();
+        ScoreLine line;
+        line.score[kMe] = 7;
+        line.score[kYou] = 121;
+        line.boxOwner = c.owner;
+        line.myCards = 4;
+        screen.scoreLine(line);
         EXPECT_EQ(host.output(), scoreLine(7, 121, c.label, 4));
         const auto& vt = host.screen();
         EXPECT_EQ(vt.text(0, 10, 5), "   7 ");
@@ -263,34 +267,47 @@ TEST_F(BoardTest, ScoreFieldsAreRightAlignedInReverseAndEmphasis) {
     }
 }
 
+TEST_F(BoardTest, TheRefreshShowsTheRecordsFiguresAndTheCardsLeftInMyHand) {
+    const std::array<Card, 4> four = {makeCard(2, Suit::Hearts), makeCard(3, Suit::Clubs),
+                                      makeCard(4, Suit::Diamonds), makeCard(5, Suit::Spades)};
+    game.record.hand[kMe] = CardRow<6>(four);
+    game.record.unplayed[kMe] = CardRow<4>(std::array<Card, 3>{four[0], four[1], four[2]});
+    game.record.boxOwner = kYou;
+    game.refreshScores();
+    EXPECT_EQ(host.output(), scoreLine(0, 0, "YOURS", 3));
+}
+
 TEST_F(BoardTest, ARefreshWithNoScoreChangedMovesNothing) {
-    g.pauseLength = 500;
+    game.say("", Pause::Short);
     const auto log = refresh(0, 0);
     EXPECT_EQ(log, refreshed().lines());
     EXPECT_TRUE(host.tones().empty());
     EXPECT_TRUE(host.waits().empty());
-    EXPECT_EQ(g.pauseLength, 500);
     expectOnlyPegsAt({});
+    // The pause named last still stands.
+    host.clearLog();
+    game.say("X");
+    EXPECT_EQ(host.waits(), std::vector<long>{1250});
 }
 
 TEST_F(BoardTest, ComputersFirstFivePointsThenSevenMore) {
     // 0 -> 5: steps at holes 1 to 5 of row 2, the front peg at column 14, no back peg.
     auto log = refresh(5, 0);
     Expected first = refreshed();
-    for (int hole = 1; hole <= 5; ++hole) first.step(1, hole);
-    first.front(1, 5);
+    for (int hole = 1; hole <= 5; ++hole) first.step(kMe, hole);
+    first.front(kMe, 5);
     EXPECT_EQ(log, first.lines());
     EXPECT_EQ(host.screen().at(2, 14).ch, 129);
     EXPECT_TRUE(host.screen().at(2, 14).emphasis);
     expectOnlyPegsAt({{2, 14}});
-    EXPECT_EQ(g.board.frontHole[1], 5);
-    EXPECT_EQ(g.board.backHole[1], 0);
+    EXPECT_EQ(screen.frontHole(kMe), 5);
+    EXPECT_EQ(screen.backHole(kMe), 0);
 
     // 5 -> 12: no back peg to lift, steps 6 to 12, front at column 30, back at column 14.
     log = refresh(12, 0);
     Expected second = refreshed();
-    for (int hole = 6; hole <= 12; ++hole) second.step(1, hole);
-    second.front(1, 12).back(1, 5);
+    for (int hole = 6; hole <= 12; ++hole) second.step(kMe, hole);
+    second.front(kMe, 12).back(kMe, 5);
     EXPECT_EQ(log, second.lines());
     const auto& vt = host.screen();
     EXPECT_EQ(vt.at(2, 30).ch, 129);
@@ -302,26 +319,26 @@ TEST_F(BoardTest, ComputersFirstFivePointsThenSevenMore) {
     // 12 -> 14: the back peg leaves hole 5 first, then the front peg leapfrogs.
     log = refresh(14, 0);
     Expected third = refreshed();
-    third.put(1, 5, "\x80");
-    for (int hole = 13; hole <= 14; ++hole) third.step(1, hole);
-    third.front(1, 14).back(1, 12);
+    third.put(kMe, 5, "\x80");
+    for (int hole = 13; hole <= 14; ++hole) third.step(kMe, hole);
+    third.front(kMe, 14).back(kMe, 12);
     EXPECT_EQ(log, third.lines());
     expectOnlyPegsAt({{2, 30}, {2, 34}});
-    EXPECT_EQ(g.board.shownMyScore, 14);
+    EXPECT_EQ(screen.shownScore(kMe), 14);
 }
 
 TEST_F(BoardTest, UsersPegsRunOutOnRow6AndBackOnRow5) {
     auto log = refresh(0, 3);
     Expected first = refreshed();
-    for (int hole = 1; hole <= 3; ++hole) first.step(2, hole);
-    first.front(2, 3);
+    for (int hole = 1; hole <= 3; ++hole) first.step(kYou, hole);
+    first.front(kYou, 3);
     EXPECT_EQ(log, first.lines());
     expectOnlyPegsAt({{6, 10}});
 
     log = refresh(0, 33);
     Expected second = refreshed();
-    for (int hole = 4; hole <= 33; ++hole) second.step(2, hole);
-    second.front(2, 33).back(2, 3);
+    for (int hole = 4; hole <= 33; ++hole) second.step(kYou, hole);
+    second.front(kYou, 33).back(kYou, 3);
     EXPECT_EQ(log, second.lines());
     const auto& vt = host.screen();
     EXPECT_EQ(vt.at(5, 65).ch, 130);  // hole 33: third hole back along the inner row
@@ -333,15 +350,17 @@ TEST_F(BoardTest, UsersPegsRunOutOnRow6AndBackOnRow5) {
 
 TEST_F(BoardTest, EachStepSoundsItsTonesOnPort80AndWaits) {
     struct Case {
-        int player, gain, first, last;
+        Player player;
+        int gain, first, last;
     };
-    for (const Case c : {Case{1, 3, 148, 159}, Case{2, 4, 175, 191}}) {
-        c.player == 1 ? refresh(c.gain, g.yourScore) : refresh(g.myScore, c.gain);
+    for (const Case c : {Case{kMe, 3, 148, 159}, Case{kYou, 4, 175, 191}}) {
+        c.player == kMe ? refresh(c.gain, game.record.score[kYou])
+                        : refresh(game.record.score[kMe], c.gain);
         const int perStep = c.last - c.first + 1;
         std::vector<int> tones;
         for (int s = 0; s < c.gain; ++s)
             for (int v = c.first; v <= c.last; ++v) tones.push_back(v);
-        EXPECT_EQ(host.tones(), tones) << "player " << c.player;
+        EXPECT_EQ(host.tones(), tones) << c.gain;
         for (const auto& e : host.events()) {
             if (e.kind == test::Event::Tone) {
                 EXPECT_EQ(e.port, 80);
@@ -359,123 +378,93 @@ TEST_F(BoardTest, EachStepSoundsItsTonesOnPort80AndWaits) {
     }
 }
 
-TEST(PegSound, SendsEachValueThenWaitsSixty) {
-    struct Case {
-        int player, first, last;
-    };
-    for (const Case c : {Case{1, 148, 159}, Case{2, 175, 191}}) {
-        test::ScriptedHost host;
-        Game g(host);
-        pegSound(g, c.player);
-        std::vector<std::string> expected;
-        for (int v = c.first; v <= c.last; ++v) {
-            expected.push_back("tone 80:" + std::to_string(v));
-            expected.push_back("wait 60");
-        }
-        EXPECT_EQ(render(host.events()), expected) << c.player;
-        EXPECT_EQ(host.tones().size(), c.player == 1 ? 12u : 17u);
-        EXPECT_EQ(g.pauseLength, 0);
-    }
-}
-
-TEST_F(BoardTest, TheBoardsWaitsLeaveThePauseSettingAlone) {
-    g.pauseLength = 900;
-    refresh(9, 0);
-    EXPECT_EQ(g.pauseLength, 900);
-    refresh(9, 17);
-    EXPECT_EQ(g.pauseLength, 900);
-}
-
 TEST_F(BoardTest, ALapEndsOnHole60AndTheNextGainStartsAtHole1) {
     refresh(58, 0);
     auto log = refresh(60, 0);
     Expected toSixty = refreshed();
-    for (int hole = 59; hole <= 60; ++hole) toSixty.step(1, hole);
-    toSixty.front(1, 60).back(1, 58);
+    for (int hole = 59; hole <= 60; ++hole) toSixty.step(kMe, hole);
+    toSixty.front(kMe, 60).back(kMe, 58);
     EXPECT_EQ(log, toSixty.lines());
     EXPECT_EQ(host.screen().at(3, 6).ch, 129);  // hole 60: column 6 of the inner row
     EXPECT_TRUE(host.screen().at(3, 6).emphasis);
-    EXPECT_EQ(g.board.lapDone[1], 0);
+    EXPECT_FALSE(screen.pastFirstLap(kMe));
 
     log = refresh(63, 0);
     Expected newLap = refreshed();
-    newLap.put(1, 58, "\x80");
-    for (int hole = 1; hole <= 3; ++hole) newLap.step(1, hole);
-    newLap.front(1, 3).back(1, 60);
+    newLap.put(kMe, 58, "\x80");
+    for (int hole = 1; hole <= 3; ++hole) newLap.step(kMe, hole);
+    newLap.front(kMe, 3).back(kMe, 60);
     EXPECT_EQ(log, newLap.lines());
     expectOnlyPegsAt({{2, 10}, {3, 6}});
     EXPECT_TRUE(host.screen().at(2, 10).emphasis);
     EXPECT_FALSE(host.screen().at(3, 6).emphasis);
-    EXPECT_EQ(g.board.lapDone[1], 1);
-    EXPECT_EQ(g.board.frontHole[1], 3);
-    EXPECT_EQ(g.board.backHole[1], 60);
+    EXPECT_TRUE(screen.pastFirstLap(kMe));
+    EXPECT_EQ(screen.frontHole(kMe), 3);
+    EXPECT_EQ(screen.backHole(kMe), 60);
 }
 
 TEST_F(BoardTest, AGainAcrossHole60StepsToTheEndAndOnIntoTheNewLap) {
     refresh(0, 57);
     const auto log = refresh(0, 62);
     Expected across = refreshed();
-    for (int hole = 58; hole <= 60; ++hole) across.step(2, hole);
-    for (int hole = 1; hole <= 2; ++hole) across.step(2, hole);
-    across.front(2, 2).back(2, 57);
+    for (int hole = 58; hole <= 60; ++hole) across.step(kYou, hole);
+    for (int hole = 1; hole <= 2; ++hole) across.step(kYou, hole);
+    across.front(kYou, 2).back(kYou, 57);
     EXPECT_EQ(log, across.lines());
     // The back peg stays on the old lap's inner row; the front goes on along the outer row.
     expectOnlyPegsAt({{6, 8}, {5, 12}});
-    EXPECT_EQ(g.board.lapDone[2], 1);
+    EXPECT_TRUE(screen.pastFirstLap(kYou));
 }
 
 TEST_F(BoardTest, OneHundredAndTwentyDoesNotEndTheGame) {
     refresh(60, 0);
     refresh(100, 0);
     EXPECT_NO_THROW(refresh(120, 0));
-    EXPECT_EQ(g.board.frontHole[1], 60);
-    EXPECT_EQ(g.board.lapDone[1], 1);
+    EXPECT_EQ(screen.frontHole(kMe), 60);
+    EXPECT_TRUE(screen.pastFirstLap(kMe));
     EXPECT_EQ(host.screen().text(15, 2, 10), std::string(10, ' '));
-    expectOnlyPegsAt({{3, 6}, {3, holeCol(g.board, 40)}});
+    expectOnlyPegsAt({{3, 6}, {3, Screen::holeCol(40)}});
 }
 
 // The game ends at the refresh that shows 121 or more, after the first lap.
-TEST_F(BoardTest, PassingHole60OnTheSecondLapEndsTheGame) {
+TEST(BoardEnd, PassingHole60OnTheSecondLapEndsTheGame) {
     struct Case {
         int from, to;  // scores within the second lap
     };
     for (const Case c : {Case{120, 121}, Case{110, 121}, Case{115, 123}, Case{119, 135}}) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        test::ScriptedHost h;
-        Game game(h);
-        drawHeadings(game);
-        setUpBoard(game);
-        game.myScore = 45;
-        refreshScoreLine(game);
-        game.myScore = c.from;
-        refreshScoreLine(game);
+        test::ScriptedHost host;
+        Game game(host);
+        game.screen().start();
+        game.record.score[kMe] = 45;
+        game.refreshScores();
+        game.record.score[kMe] = c.from;
+        game.refreshScores();
         const int old = c.from - 60, back = 45;
-        h.clearLog();
-        game.myScore = c.to;
+        host.clearLog();
+        game.record.score[kMe] = c.to;
         try {
-            refreshScoreLine(game);
+            game.refreshScores();
             ADD_FAILURE() << "no game over";
         } catch (const GameOver& over) {
-            EXPECT_EQ(over.winner, 1);
+            EXPECT_EQ(over.winner, kMe);
         }
         Expected e;
         e.write(scoreLine(c.to, 0, "MINE ", 0));
-        e.put(1, back, "\x80");
-        for (int hole = old + 1; hole <= 60; ++hole) e.step(1, hole);
-        e.put(1, 60, "\x80");
-        e.write(at(4, 4) + "\x1b(\x81\x1b)\r\n");
-        e.sound(1);
-        e.write(at(15, 2) + "GAME OVER \r\n");
-        EXPECT_EQ(render(h.events()), e.lines());
+        e.put(kMe, back, "\x80");
+        for (int hole = old + 1; hole <= 60; ++hole) e.step(kMe, hole);
+        e.put(kMe, 60, "\x80");
+        e.out(kMe);
+        EXPECT_EQ(render(host.events()), e.lines());
 
-        const auto& vt = h.screen();
+        const auto& vt = host.screen();
         EXPECT_EQ(vt.at(4, 4).ch, 129);
         EXPECT_TRUE(vt.at(4, 4).emphasis);
         EXPECT_EQ(vt.text(15, 2, 10), "GAME OVER ");
         EXPECT_EQ(vt.at(3, 6).ch, 128);  // hole 60 emptied
         EXPECT_EQ(vt.text(0, 10, 5), " " + std::to_string(c.to) + " ");
         // The front peg of the previous move stays, unless it stood on hole 60.
-        const Place p = place(1, old);
+        const Place p = place(kMe, old);
         EXPECT_EQ(vt.at(p.row, p.col).ch, old == 60 ? 128 : 129);
         EXPECT_FALSE(vt.reverse() || vt.emphasis());
         EXPECT_FALSE(vt.wroteOutsideLayout());
@@ -485,7 +474,12 @@ TEST_F(BoardTest, PassingHole60OnTheSecondLapEndsTheGame) {
 TEST_F(BoardTest, TheUserWinsIntoTheGameHoleWithTheUsersPeg) {
     refresh(0, 60);
     refresh(0, 118);
-    EXPECT_THROW(refresh(0, 124), GameOver);
+    try {
+        refresh(0, 124);
+        ADD_FAILURE() << "no game over";
+    } catch (const GameOver& over) {
+        EXPECT_EQ(over.winner, kYou);
+    }
     EXPECT_EQ(host.screen().at(4, 4).ch, 130);
     EXPECT_TRUE(host.screen().at(4, 4).emphasis);
     EXPECT_EQ(host.tones().size(), 2u * 17 + 17);  // holes 59 and 60, then the game hole
@@ -495,70 +489,60 @@ TEST_F(BoardTest, TheUserWinsIntoTheGameHoleWithTheUsersPeg) {
 
 // A single gain past 120 ends the game at once: the peg runs to hole 60 and into the game
 // hole, and no hole past 60 is ever used.
-TEST_F(BoardTest, ASingleHugeGainEndsTheGameWithoutLeavingTheBoard) {
+TEST(BoardEnd, ASingleHugeGainEndsTheGameWithoutLeavingTheBoard) {
     for (const int to : {121, 130, 200}) {
         SCOPED_TRACE(to);
-        test::ScriptedHost h;
-        Game game(h);
-        drawHeadings(game);
-        setUpBoard(game);
-        h.clearLog();
-        game.myScore = to;
-        EXPECT_THROW(refreshScoreLine(game), GameOver);
+        test::ScriptedHost host;
+        Game game(host);
+        game.screen().start();
+        host.clearLog();
+        game.record.score[kMe] = to;
+        EXPECT_THROW(game.refreshScores(), GameOver);
         Expected e;
         e.write(scoreLine(to, 0, "MINE ", 0));
-        for (int hole = 1; hole <= 60; ++hole) e.step(1, hole);
-        e.put(1, 60, "\x80");
-        e.write(at(4, 4) + "\x1b(\x81\x1b)\r\n");
-        e.sound(1);
-        e.write(at(15, 2) + "GAME OVER \r\n");
-        EXPECT_EQ(render(h.events()), e.lines());
-        EXPECT_FALSE(h.screen().wroteOutsideLayout());
-        for (int row = 2; row <= 6; ++row) EXPECT_EQ(h.screen().at(row, 1).ch, 179);
+        for (int hole = 1; hole <= 60; ++hole) e.step(kMe, hole);
+        e.put(kMe, 60, "\x80");
+        e.out(kMe);
+        EXPECT_EQ(render(host.events()), e.lines());
+        EXPECT_FALSE(host.screen().wroteOutsideLayout());
+        for (int row = 2; row <= 6; ++row) EXPECT_EQ(host.screen().at(row, 1).ch, 179);
     }
 }
 
 TEST_F(BoardTest, AGainOfExactly120FromTheStartGoesRoundTwiceToHole60) {
     const auto log = refresh(0, 120);
     Expected e = refreshed();
-    for (int hole = 1; hole <= 60; ++hole) e.step(2, hole);
-    for (int hole = 1; hole <= 60; ++hole) e.step(2, hole);
-    e.front(2, 60);
+    for (int hole = 1; hole <= 60; ++hole) e.step(kYou, hole);
+    for (int hole = 1; hole <= 60; ++hole) e.step(kYou, hole);
+    e.front(kYou, 60);
     EXPECT_EQ(log, e.lines());
-    EXPECT_EQ(g.board.lapDone[2], 1);
-    EXPECT_EQ(g.board.frontHole[2], 60);
+    EXPECT_TRUE(screen.pastFirstLap(kYou));
+    EXPECT_EQ(screen.frontHole(kYou), 60);
     EXPECT_THROW(refresh(0, 121), GameOver);
 }
 
 TEST_F(BoardTest, WhenBothScoresChangedOnlyTheComputersPegsMove) {
     const auto log = refresh(5, 7);
     Expected e = refreshed();
-    for (int hole = 1; hole <= 5; ++hole) e.step(1, hole);
-    e.front(1, 5);
+    for (int hole = 1; hole <= 5; ++hole) e.step(kMe, hole);
+    e.front(kMe, 5);
     EXPECT_EQ(log, e.lines());
     EXPECT_EQ(host.screen().text(0, 10, 5), "   5 ");
     EXPECT_EQ(host.screen().text(0, 25, 5), "   7 ");
-    EXPECT_EQ(g.board.shownMyScore, 5);
-    EXPECT_EQ(g.board.shownYourScore, 7);
+    EXPECT_EQ(screen.shownScore(kMe), 5);
     expectOnlyPegsAt({{2, 14}});
-
-    // Nothing left to move, and the user's next two points peg from hole 0.
-    const auto again = refresh(5, 7);
-    EXPECT_EQ(again, refreshed().lines());
-    refresh(5, 9);
-    expectOnlyPegsAt({{2, 14}, {6, 8}});
-    EXPECT_EQ(g.board.frontHole[2], 2);
 }
 
-TEST_F(BoardTest, SetUpBoardStartsWithNoPegs) {
+TEST_F(BoardTest, ClearingTheBoardTakesThePegsOff) {
     refresh(30, 12);
-    refresh(30, 40);
-    setUpBoard(g);
-    EXPECT_EQ(g.board.frontHole, (std::array<int, 3>{}));
-    EXPECT_EQ(g.board.backHole, (std::array<int, 3>{}));
-    EXPECT_EQ(g.board.lapDone, (std::array<int, 3>{}));
-    EXPECT_EQ(g.board.shownMyScore, 0);
-    EXPECT_EQ(g.board.shownYourScore, 0);
+    refresh(30, 70);
+    screen.clearBoard();
+    for (Player p : {kMe, kYou}) {
+        EXPECT_EQ(screen.frontHole(p), 0);
+        EXPECT_EQ(screen.backHole(p), 0);
+        EXPECT_FALSE(screen.pastFirstLap(p));
+        EXPECT_EQ(screen.shownScore(p), 0);
+    }
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
-// The 52 card pictures and the drawing of a row of cards.
+// The 52 card pictures, a row of cards drawn on the screen, and the cards the computer shows
+// before it counts them.
 
 #include "screen/card_pictures.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "cards/card.hpp"
 #include "game/game.hpp"
 #include "host/virtual_terminal.hpp"
-#include "screen/board.hpp"
-#include "screen/terminal.hpp"
+#include "screen/screen.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
@@ -21,15 +22,17 @@ std::string at(int row, int col) {
     return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
 }
 
+// The ranks as the corners show them.
+const char* const kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                 "7", "8", "9", "10", "J", "Q", "K"};
+
 class Pictures : public ::testing::Test {
   protected:
-    void SetUp() override { buildCardPictures(g.pictures); }
-
     // One picture line as the screen shows it, from column 1 of row 0.
     VirtualTerminal shown(int line, int suit, int rank) const {
         VirtualTerminal vt;
         vt.feed(at(0, 1));
-        vt.feed(cardPicture(g, line, suit, rank));
+        vt.feed(pictures.line(line, suit, rank));
         return vt;
     }
     // The character codes of a picture line's nine inside columns (columns 2 to 10).
@@ -40,15 +43,14 @@ class Pictures : public ::testing::Test {
         return codes;
     }
 
-    test::ScriptedHost host;
-    Game g{host};
+    CardPictures pictures;
 };
 
 TEST_F(Pictures, EveryLineOfEveryCardOccupiesElevenColumns) {
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
             for (int line = 1; line <= 9; ++line) {
-                const std::string& text = cardPicture(g, line, suit, rank);
+                const std::string& text = pictures.line(line, suit, rank);
                 const VirtualTerminal vt = shown(line, suit, rank);
                 SCOPED_TRACE("suit " + std::to_string(suit) + " rank " + std::to_string(rank) +
                              " line " + std::to_string(line));
@@ -67,20 +69,18 @@ TEST_F(Pictures, FrameAndCornersAreTheSameForEveryCard) {
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank) {
             SCOPED_TRACE("suit " + std::to_string(suit) + " rank " + std::to_string(rank));
-            EXPECT_EQ(cardPicture(g, 1, suit, rank),
-                      "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf");
-            EXPECT_EQ(cardPicture(g, 9, suit, rank),
-                      "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
+            EXPECT_EQ(pictures.line(1, suit, rank), "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf");
+            EXPECT_EQ(pictures.line(9, suit, rank), "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
             for (int line = 2; line <= 8; ++line) {
                 const VirtualTerminal vt = shown(line, suit, rank);
                 EXPECT_EQ(vt.at(0, 1).ch, 179) << line;
                 EXPECT_EQ(vt.at(0, 11).ch, 179) << line;
             }
-            const std::string rankStr = rankText(rank);
+            const std::string rankStr = kRankText[rank];
             const std::string mark = std::string("\x1b(") + "HCDS"[suit - 1] + "\x1b)";
             const std::string pad(8 - rankStr.size(), ' ');  // 7, or 6 beside "10"
-            EXPECT_EQ(cardPicture(g, 2, suit, rank), "\xb3" + rankStr + mark + pad + "\xb3");
-            EXPECT_EQ(cardPicture(g, 8, suit, rank), "\xb3" + pad + rankStr + mark + "\xb3");
+            EXPECT_EQ(pictures.line(2, suit, rank), "\xb3" + rankStr + mark + pad + "\xb3");
+            EXPECT_EQ(pictures.line(8, suit, rank), "\xb3" + pad + rankStr + mark + "\xb3");
             // Only the suit letter is emphasised.
             const VirtualTerminal top = shown(2, suit, rank);
             const int letterCol = 2 + static_cast<int>(rankStr.size());
@@ -127,7 +127,7 @@ TEST_F(Pictures, AcesToTensShowTheirPipsWhereTheTableSaysAndNothingElse) {
                         << c + 1;
                     pips += pip;
                 }
-                EXPECT_EQ(cardPicture(g, line, suit, rank).size(), 11u);
+                EXPECT_EQ(pictures.line(line, suit, rank).size(), 11u);
             }
             EXPECT_EQ(pips, rank);
         }
@@ -187,8 +187,8 @@ TEST_F(Pictures, KingHasACrownOverABandOfFiveSuitSymbolsInReverse) {
 TEST_F(Pictures, JacksAndQueensOfDifferentSuitsDifferOnlyInTheCornerLetters) {
     for (int rank : {11, 12})
         for (int line = 1; line <= 9; ++line) {
-            std::string hearts = cardPicture(g, line, 1, rank);
-            const std::string spades = cardPicture(g, line, 4, rank);
+            std::string hearts = pictures.line(line, 1, rank);
+            const std::string spades = pictures.line(line, 4, rank);
             if (line == 2 || line == 8) {
                 const auto pos = hearts.find('H');
                 ASSERT_NE(pos, std::string::npos);
@@ -199,45 +199,41 @@ TEST_F(Pictures, JacksAndQueensOfDifferentSuitsDifferOnlyInTheCornerLetters) {
         }
 }
 
-// drawCardRow on a game with the board set up and a message frame on the screen.
-class CardRow : public ::testing::Test {
+// A row of cards drawn on a screen with its layout and message frame, and something in the
+// sixth card's place that a row of five must leave alone.
+class DrawnRow : public ::testing::Test {
   protected:
     void SetUp() override {
-        initDisplay(g);
-        drawHeadings(g);
-        drawMessageFrame(g);
-        setUpBoard(g);
-        const int ranks[6] = {1, 10, 11, 12, 13, 5};
-        const int suits[6] = {1, 2, 3, 4, 2, 3};
-        for (int i = 1; i <= 6; ++i) g.workCards[i] = makeToken(ranks[i - 1], suits[i - 1]);
-        // Something in the sixth card's place that a row of five must leave alone.
-        for (int row = 9; row <= 17; ++row) printAt(g, row, 61, std::string(11, 'Z'));
+        screen.start();
+        for (int row = 9; row <= 17; ++row) screen.printAt(row, 61, std::string(11, 'Z'));
         host.clearLog();
     }
+
+    const std::array<Card, 6> cards = {makeCard(1, Suit::Hearts),    makeCard(10, Suit::Clubs),
+                                       makeCard(11, Suit::Diamonds), makeCard(12, Suit::Spades),
+                                       makeCard(13, Suit::Clubs),    makeCard(5, Suit::Diamonds)};
+    std::span<const Card> firstFive() const { return std::span<const Card>(cards).first(5); }
+
     test::ScriptedHost host;
-    Game g{host};
+    Screen screen{host};
+    CardPictures pictures;
 };
 
-TEST_F(CardRow, FiveCardsStandAtTheirColumnsAndTheSixthPlaceIsLeftAlone) {
-    g.drawSix = 0;
-    drawCardRow(g);
+TEST_F(DrawnRow, FiveCardsStandAtTheirColumnsAndTheSixthPlaceIsLeftAlone) {
+    screen.drawRow(firstFive());
     const auto& vt = host.screen();
-    const char letters[] = "HCDSCD";
-    const char* ranks[] = {"A", "10", "J", "Q", "K"};
-    for (int i = 1; i <= 5; ++i) {
-        const int c = 12 * i - 11;
-        SCOPED_TRACE("card " + std::to_string(i));
-        const int suit = suitIndex(g.workCards[i]);
-        const int rank = cardRank(g.workCards[i]);
+    const char* corners[] = {"AH", "10C", "JD", "QS", "KC"};
+    for (int i = 0; i < 5; ++i) {
+        const int c = 12 * i + 1;
+        SCOPED_TRACE("card " + std::to_string(i + 1));
         for (int line = 1; line <= 9; ++line) {
             VirtualTerminal one;
             one.feed(at(0, 1));
-            one.feed(cardPicture(g, line, suit, rank));
-            EXPECT_EQ(vt.text(8 + line, c, 11), one.text(0, 1, 11)) << "line " << line;
+            one.feed(pictures.line(line, cards[i].suit, cards[i].rank));
             for (int col = 1; col <= 11; ++col)
                 EXPECT_EQ(vt.at(8 + line, c + col - 1), one.at(0, col)) << line << "," << col;
         }
-        const std::string corner = std::string(ranks[i - 1]) + letters[i - 1];
+        const std::string corner = corners[i];
         EXPECT_EQ(vt.text(10, c + 1, static_cast<int>(corner.size())), corner);
         EXPECT_EQ(vt.text(8, c, 11), std::string(11, ' '));
         EXPECT_EQ(vt.text(18, c, 11), std::string(11, ' '));
@@ -250,9 +246,8 @@ TEST_F(CardRow, FiveCardsStandAtTheirColumnsAndTheSixthPlaceIsLeftAlone) {
     }
 }
 
-TEST_F(CardRow, SixCardsReachColumn71) {
-    g.drawSix = 1;
-    drawCardRow(g);
+TEST_F(DrawnRow, SixCardsReachColumn71) {
+    screen.drawRow(cards);
     const auto& vt = host.screen();
     EXPECT_EQ(vt.at(9, 61).ch, 218);
     EXPECT_EQ(vt.at(9, 71).ch, 191);
@@ -261,37 +256,41 @@ TEST_F(CardRow, SixCardsReachColumn71) {
     EXPECT_FALSE(vt.wroteOutsideLayout());
 }
 
-TEST_F(CardRow, EachLineIsOnePlacedWriteWithALineEnd) {
-    g.drawSix = 0;
-    drawCardRow(g);
+TEST_F(DrawnRow, EachLineIsOnePlacedWriteWithALineEnd) {
+    screen.drawRow(firstFive());
     std::string expected;
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 0; i < 5; ++i)
         for (int line = 1; line <= 9; ++line)
-            expected += at(8 + line, 12 * i - 11) +
-                        cardPicture(g, line, suitIndex(g.workCards[i]), cardRank(g.workCards[i])) +
-                        "\r\n";
-    const std::string& out = host.output();
-    ASSERT_GE(out.size(), expected.size());
-    EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+            expected += at(8 + line, 12 * i + 1) +
+                        pictures.line(line, cards[i].suit, cards[i].rank) + "\r\n";
+    EXPECT_EQ(host.output(), expected);
 }
 
-TEST_F(CardRow, ShowsDrawingToScreenWithTheScoresUpToDateBeforeTheFirstLine) {
-    g.myScore = 2;
-    g.pauseLength = 900;
-    g.drawSix = 0;
-    drawCardRow(g);
-    EXPECT_EQ(g.messageText, "DRAWING TO SCREEN");
-    EXPECT_EQ(g.pauseLength, 900);  // drawCardRow stores no pause of its own
+// Before the computer counts its hand it shows the cards: "DRAWING TO SCREEN" with the score
+// line and the pegs brought up to date, its pause, and only then the pictures.
+TEST(ShowCards, ShowsDrawingToScreenWithTheScoresUpToDateBeforeTheFirstLine) {
+    test::ScriptedHost host(" ");
+    Game game(host);
+    game.screen().start();
+    game.say("", Pause::Long);
+    const Card ace = makeCard(1, Suit::Hearts);
+    game.record.hand[Player::Computer] = CardRow<6>(std::array<Card, 4>{
+        ace, makeCard(7, Suit::Clubs), makeCard(9, Suit::Spades), makeCard(12, Suit::Diamonds)});
+    game.record.turnUp = makeCard(4, Suit::Clubs);
+    game.record.boxOwner = Player::User;
+    game.record.score[Player::Computer] = 2;
+    host.clearLog();
+    game.countMyCards();
 
-    const auto& events = host.events();
+    const CardPictures pictures;
     const std::string message = at(21, 3) + "DRAWING TO SCREEN";
-    const std::string firstLine = at(9, 1) + cardPicture(g, 1, 1, 1);
+    const std::string firstLine = at(9, 1) + pictures.line(1, ace.suit, ace.rank);
     const std::string scores = at(0, 10) + "\x1b(\x1bp   2 ";
     // Walk the log: the score line, the message and its pause all come before the first line.
     std::string before;
     bool paused = false;
     int tonesBefore = 0;
-    for (const auto& e : events) {
+    for (const auto& e : host.events()) {
         if (e.kind == test::Event::Write) {
             const auto pos = e.bytes.find(firstLine);
             if (pos != std::string::npos) {
@@ -306,7 +305,7 @@ TEST_F(CardRow, ShowsDrawingToScreenWithTheScoresUpToDateBeforeTheFirstLine) {
             ++tonesBefore;
         }
     }
-    EXPECT_TRUE(paused);
+    EXPECT_TRUE(paused);             // by the pause named last: the cards name none of their own
     EXPECT_EQ(tonesBefore, 2 * 12);  // the computer's two points were pegged first
     const auto scoresAt = before.find(scores);
     const auto messageAt = before.find(message);

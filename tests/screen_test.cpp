@@ -1,14 +1,13 @@
-// The screen's wire format: cursor addressing, the number text, the message frame and the
-// order of the start-up.
+// The screen's byte stream: cursor addressing, the number text, the message frame and the
+// order of the start.
 
-#include "screen/terminal.hpp"
+#include "screen/screen.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/game.hpp"
-#include "screen/board.hpp"
 #include "screen/number_text.hpp"
 #include "support/scripted_host.hpp"
 
@@ -20,14 +19,12 @@ std::string at(int row, int col) {
     return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
 }
 
-TEST(ControlStrings, AreTheBytesOfTheScreenModel) {
-    EXPECT_EQ(clearScreen, "\033E");
-    EXPECT_EQ(cursorLead, "\033Y");
-    EXPECT_EQ(reverseOn, "\033p");
-    EXPECT_EQ(reverseOff, "\033q");
-    EXPECT_EQ(emphasisOn, "\033(");
-    EXPECT_EQ(emphasisOff, "\033)");
-    EXPECT_EQ(terminalSetup, "\033x5");
+// The message frame: rows 20 to 22, columns 1 to 72, around the message line.
+std::string frameBytes() {
+    const std::string line(70, '\x8b');
+    return at(20, 1) + "\x8a" + line + "\x88\r\n" +                  //
+           at(21, 1) + "\x8c" + std::string(70, ' ') + "\x8c\r\n" +  //
+           at(22, 1) + "\x89" + line + "\x87\r\n";
 }
 
 TEST(MoveCursor, SendsRowPlus32AndColumnPlus31WithNoLineEnd) {
@@ -42,32 +39,19 @@ TEST(MoveCursor, SendsRowPlus32AndColumnPlus31WithNoLineEnd) {
     };
     for (const auto& c : cases) {
         test::ScriptedHost host;
-        Game g(host);
-        g.cursorRow = c.row;
-        g.cursorCol = c.col;
-        moveCursor(g);
+        Screen screen(host);
+        screen.moveTo(c.row, c.col);
         EXPECT_EQ(host.output(), c.bytes) << "row " << c.row << " col " << c.col;
         EXPECT_EQ(host.screen().cursorRow(), c.row);
         EXPECT_EQ(host.screen().cursorCol(), c.col);
     }
 }
 
-TEST(MoveCursor, KeepsTheFieldThatTheCallerLeavesAlone) {
-    test::ScriptedHost host;
-    Game g(host);
-    printAt(g, 21, 3, "X");
-    g.cursorRow = 5;  // the column stays at 3
-    moveCursor(g);
-    EXPECT_EQ(host.output(), at(21, 3) + "X\r\n" + at(5, 3));
-}
-
 TEST(PrintAt, PlacesTheCursorWritesTheTextAndEndsTheLine) {
     test::ScriptedHost host;
-    Game g(host);
-    printAt(g, 8, 49, "TURN UP");
+    Screen screen(host);
+    screen.printAt(8, 49, "TURN UP");
     EXPECT_EQ(host.output(), at(8, 49) + "TURN UP\r\n");
-    EXPECT_EQ(g.cursorRow, 8);
-    EXPECT_EQ(g.cursorCol, 49);
     EXPECT_EQ(host.screen().text(8, 49, 7), "TURN UP");
     EXPECT_EQ(host.screen().cursorRow(), 9);
     EXPECT_EQ(host.screen().cursorCol(), 1);
@@ -75,10 +59,10 @@ TEST(PrintAt, PlacesTheCursorWritesTheTextAndEndsTheLine) {
 
 TEST(ClearRows, WritesARunOfBlanksOnEveryRowOfTheRegion) {
     test::ScriptedHost host;
-    Game g(host);
-    for (int row = 9; row <= 17; ++row) printAt(g, row, 1, std::string(78, '#'));
+    Screen screen(host);
+    for (int row = 9; row <= 17; ++row) screen.printAt(row, 1, std::string(78, '#'));
     host.clearLog();
-    clearRows(g, 9, 17, 1, 71);
+    screen.clearRows(9, 17, 1, 71);
     std::string expected;
     for (int row = 9; row <= 17; ++row) expected += at(row, 1) + std::string(71, ' ') + "\r\n";
     EXPECT_EQ(host.output(), expected);
@@ -122,16 +106,34 @@ TEST(NumberText, RightAlignedFieldsEndTheFigureInTheLastColumnThenABlank) {
         EXPECT_EQ(rightAligned(c.value, c.width), c.text) << c.value << " width " << c.width;
 }
 
-TEST(MessageFrame, IsSeventyTwoColumnsAroundTheMessageLine) {
+// The start of the screen: set-up, clear, the headings and the board, then the frame.
+class Start : public ::testing::Test {
+  protected:
+    void SetUp() override { screen.start(); }
     test::ScriptedHost host;
-    Game g(host);
-    drawMessageFrame(g);
+    Screen screen{host};
+};
 
-    const std::string line(70, '\x8b');
-    EXPECT_EQ(host.output(), at(20, 1) + "\x8a" + line + "\x88\r\n" +                      //
-                                 at(21, 1) + "\x8c" + std::string(70, ' ') + "\x8c\r\n" +  //
-                                 at(22, 1) + "\x89" + line + "\x87\r\n");
+TEST_F(Start, SendsSetUpThenClearThenHeadingsThenFrame) {
+    const std::string& out = host.output();
+    const std::string head =
+        "\x1bx5\r\n\x1b"
+        "E\r\n" +
+        at(1, 1) + "\xda";
+    ASSERT_GE(out.size(), head.size() + frameBytes().size());
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_EQ(out.substr(out.size() - frameBytes().size()), frameBytes());
+    EXPECT_EQ(host.screen().setups(), 1);
+    EXPECT_EQ(host.screen().clears(), 1);
 
+    // The set-up sequence shows nothing; its line end takes the cursor to row 1.
+    VirtualTerminal setUpOnly;
+    setUpOnly.feed(out.substr(0, 5));
+    EXPECT_EQ(setUpOnly.rowText(0), std::string(80, ' '));
+    EXPECT_EQ(setUpOnly.cursorRow(), 1);
+}
+
+TEST_F(Start, TheMessageFrameIsSeventyTwoColumnsAroundTheMessageLine) {
     const auto& vt = host.screen();
     EXPECT_EQ(vt.at(20, 1).ch, 138);
     EXPECT_EQ(vt.at(20, 72).ch, 136);
@@ -154,47 +156,18 @@ TEST(MessageFrame, IsSeventyTwoColumnsAroundTheMessageLine) {
     EXPECT_FALSE(vt.wroteOutsideLayout());
 }
 
-TEST(InitDisplay, WritesOnlyTheSetUpSequenceAndBuildsThePictures) {
-    test::ScriptedHost host;
-    Game g(host);
-    initDisplay(g);
-    EXPECT_EQ(host.output(), "\x1bx5\r\n");
-    EXPECT_EQ(host.screen().setups(), 1);
-    // The set-up sequence shows nothing; its line end takes the cursor to row 1.
-    EXPECT_EQ(host.screen().rowText(0), std::string(80, ' '));
-    EXPECT_EQ(host.screen().cursorRow(), 1);
-    for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank)
-            for (int line = 1; line <= 9; ++line)
-                EXPECT_FALSE(cardPicture(g, line, suit, rank).empty());
-}
-
-// The start-up up to its first key: set-up, clear, headings and board, frame.
-class StartUp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Game g(host);
-        EXPECT_THROW(runGame(g), InputEnded);
-    }
-    test::ScriptedHost host;
-};
-
-TEST_F(StartUp, SendsSetUpThenClearThenHeadingsThenFrame) {
-    // The headings and the frame as they draw on their own.
+// The game up to its first key: the screen drawn first, then the shuffle and the deal.
+TEST(StartUp, DrawsTheScreenFirstAndTheFixedLayoutOnce) {
     test::ScriptedHost alone;
-    Game other(alone);
-    drawHeadings(other);
-    const std::string headings = alone.output();
-    alone.clearLog();
-    drawMessageFrame(other);
-    const std::string frame = alone.output();
+    Screen(alone).start();
 
-    const std::string expected = "\033x5\r\n\033E\r\n" + headings + frame;
-    ASSERT_GE(host.output().size(), expected.size());
-    EXPECT_EQ(host.output().substr(0, expected.size()), expected);
-}
+    test::ScriptedHost host;
+    Game game(host);
+    EXPECT_THROW(game.run(), InputEnded);
+    const std::string& out = host.output();
+    ASSERT_GE(out.size(), alone.output().size());
+    EXPECT_EQ(out.substr(0, alone.output().size()), alone.output());
 
-TEST_F(StartUp, SetsUpAndClearsOnceAndDrawsTheFixedLayout) {
     const auto& vt = host.screen();
     EXPECT_EQ(vt.setups(), 1);
     EXPECT_EQ(vt.clears(), 1);
