@@ -521,7 +521,9 @@ TEST_F(BoardTest, AGainOfExactly120FromTheStartGoesRoundTwiceToHole60) {
     EXPECT_THROW(refresh(0, 121), GameOver);
 }
 
-TEST_F(BoardTest, WhenBothScoresChangedOnlyTheComputersPegsMove) {
+// A refresh moves one player's pegs, the computer's first; the other's catch up at the next
+// refresh, so no point is ever left off the board.
+TEST_F(BoardTest, WhenBothScoresChangedThePegsCatchUpOneRefreshAtATime) {
     const auto log = refresh(5, 7);
     Expected e = refreshed();
     for (int hole = 1; hole <= 5; ++hole) e.step(kMe, hole);
@@ -530,7 +532,11 @@ TEST_F(BoardTest, WhenBothScoresChangedOnlyTheComputersPegsMove) {
     EXPECT_EQ(host.screen().text(0, 10, 5), "   5 ");
     EXPECT_EQ(host.screen().text(0, 25, 5), "   7 ");
     EXPECT_EQ(screen.shownScore(kMe), 5);
+    EXPECT_EQ(screen.shownScore(kYou), 0);
     expectOnlyPegsAt({{2, 14}});
+    refresh(5, 7);
+    EXPECT_EQ(screen.shownScore(kYou), 7);
+    EXPECT_EQ(screen.frontHole(kYou), 7);
 }
 
 TEST_F(BoardTest, ClearingTheBoardTakesThePegsOff) {

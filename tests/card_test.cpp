@@ -60,19 +60,6 @@ TEST(Card, SortByRankIsStableAndLooksAtTheRankOnly) {
     EXPECT_EQ(cards, sorted);
 }
 
-TEST(Shuffle, SeedIsTheClockSecondsTimesAHundred) {
-    struct Case {
-        const char* time;
-        std::uint32_t seed;
-    };
-    const Case cases[] = {{"12:34:00", 0},
-                          {"12:34:59", 5900},
-                          {"00:00:07", 700},
-                          {"23:59:30", 3000},
-                          {"09:05:10", 1000}};
-    for (const auto& c : cases) EXPECT_EQ(seedFromTime(c.time), c.seed) << c.time;
-}
-
 // The random source is mt19937 on every standard library: the standard fixes its 10000th
 // output from the default seed.
 TEST(Shuffle, TheRandomSourceGivesTheSameRealsOnEveryLibrary) {
@@ -131,7 +118,7 @@ TEST(ShuffleStep, ShowsShufflingWithThePauseAlreadySet) {
     EXPECT_EQ(s.host.waits(), (std::vector<long>{1250, 1250}));
 }
 
-TEST(ShuffleStep, PutsThePackOfTheClockSecondsInTheRecord) {
+TEST(ShuffleStep, PutsThePackOfTheHostsSeedInTheRecord) {
     ShuffleGame s("08:15:17");
     // Leftovers of an earlier hand must not survive the shuffle.
     s.game.record.pack.fill(card("KS"));
@@ -142,15 +129,13 @@ TEST(ShuffleStep, PutsThePackOfTheClockSecondsInTheRecord) {
     EXPECT_EQ(recordProblem(s.game.record), "");
 }
 
-TEST(ShuffleStep, SameSecondsInAnyMinuteOrHourGiveTheSamePack) {
-    ShuffleGame a("01:02:33"), b("17:45:33"), c("23:59:33"), other("01:02:34");
-    for (auto* s : {&a, &b, &c, &other}) s->game.shuffle();
-    EXPECT_EQ(a.game.record.pack, b.game.record.pack);
-    EXPECT_EQ(a.game.record.pack, c.game.record.pack);
+// Every shuffle asks the host for its seed and starts the source afresh from it.
+TEST(ShuffleStep, EachShuffleStartsAfreshFromTheHostsSeed) {
+    ShuffleGame a("01:02:33"), other("01:02:34");
+    a.game.shuffle();
+    other.game.shuffle();
     EXPECT_NE(a.game.record.pack, other.game.record.pack);
-    // A second shuffle in the same game starts the source afresh as well.
     const Pack first = a.game.record.pack;
-    a.host.setTime("05:06:33");
     a.game.shuffle();
     EXPECT_EQ(a.game.record.pack, first);
 }

@@ -35,7 +35,8 @@ TEST(GameWatch, StopsAGameAtTheFirstThingWrong) {
              return true;
          },
          "both scores changed"},
-        {"a card twice in the pack", [](Game& g) { return g.record.pack[1] = g.record.pack[0], true; },
+        {"a card twice in the pack",
+         [](Game& g) { return g.record.pack[1] = g.record.pack[0], true; },
          "the pack holds a card twice"},
         {"a card changed in the hand during the play",
          [](Game& g) {

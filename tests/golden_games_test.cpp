@@ -44,8 +44,9 @@ TEST(Golden, EveryGameOfTheCorpusIsPlayedByteForByte) {
     if (const char* out = std::getenv("CRIB_GOLDEN_OUT")) {
         std::FILE* f = std::fopen(out, "w");
         ASSERT_NE(f, nullptr) << out;
-        std::fputs("// seed, chaos keys, digest of the host log, keys read: see golden_games_test.cpp\n",
-                   f);
+        std::fputs(
+            "// seed, chaos keys, digest of the host log, keys read: see golden_games_test.cpp\n",
+            f);
         auto put = [&](std::uint32_t seed, bool chaos) {
             const auto r = playGolden(seed, chaos);
             ASSERT_TRUE(r.over || r.keysRanOut) << seed;

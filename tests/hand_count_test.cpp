@@ -16,14 +16,10 @@
 
 #include "game/game.hpp"
 #include "host/host.hpp"
+#include "support/rules_cards.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
-
-void PrintTo(const HandCount& c, std::ostream* os) {
-    *os << "fifteens " << c.fifteenPoints << ", pairs " << c.pairPoints << ", runs " << c.runPoints
-        << ", knobs " << c.knobPoints;
-}
 
 namespace {
 

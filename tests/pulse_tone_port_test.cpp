@@ -52,7 +52,7 @@ struct Recording {
 };
 
 class RealTimeSink : public AudioSink {
-public:
+  public:
     RealTimeSink(std::shared_ptr<Recording> recording, int rate)
         : recording_(std::move(recording)), rate_(rate) {}
     bool write(const std::int16_t* samples, std::size_t count) override {
@@ -67,21 +67,21 @@ public:
         recording_->drained = true;
     }
 
-private:
+  private:
     std::shared_ptr<Recording> recording_;
     int rate_;
 };
 
 // A device that takes one write and then hangs at the gate.
 class StuckSink : public AudioSink {
-public:
+  public:
     explicit StuckSink(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     bool write(const std::int16_t*, std::size_t) override {
         gate_->pass();
         return true;
     }
 
-private:
+  private:
     std::shared_ptr<Gate> gate_;
 };
 

@@ -12,14 +12,9 @@
 #include <string_view>
 
 #include "rules/hand_count.hpp"
-#include "rules_cards.hpp"
+#include "support/rules_cards.hpp"
 
 namespace crib {
-
-void PrintTo(const HandCount& c, std::ostream* os) {
-    *os << "fifteens " << c.fifteenPoints << ", pairs " << c.pairPoints << ", runs " << c.runPoints
-        << ", flush " << c.flushPoints << ", knobs " << c.knobPoints;
-}
 
 namespace {
 

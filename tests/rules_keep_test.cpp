@@ -5,7 +5,7 @@
 #include <array>
 
 #include "rules/keep.hpp"
-#include "rules_cards.hpp"
+#include "support/rules_cards.hpp"
 
 namespace crib {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "rules/hand_count.hpp"
 #include "rules/keep_value.hpp"
-#include "rules_cards.hpp"
+#include "support/rules_cards.hpp"
 
 namespace crib {
 

@@ -7,7 +7,9 @@ namespace {
 
 TEST(VirtualTerminal, AddressesRowsFromZeroAndColumnsFromOne) {
     VirtualTerminal vt;
-    vt.feed("\x1bY\x35\x22" "AB\r\n");  // row 21, column 3
+    vt.feed(
+        "\x1bY\x35\x22"
+        "AB\r\n");  // row 21, column 3
     EXPECT_EQ(vt.text(21, 3, 2), "AB");
     EXPECT_EQ(vt.cursorRow(), 22);
     EXPECT_EQ(vt.cursorCol(), 1);

@@ -4,10 +4,22 @@
 
 #include <array>
 #include <cstddef>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 
 #include "rules/card.hpp"
+#include "rules/hand_count.hpp"
+
+namespace crib {
+
+// A count as GoogleTest prints it in a failure.
+inline void PrintTo(const HandCount& c, std::ostream* os) {
+    *os << "fifteens " << c.fifteenPoints << ", pairs " << c.pairPoints << ", runs " << c.runPoints
+        << ", flush " << c.flushPoints << ", knobs " << c.knobPoints;
+}
+
+}  // namespace crib
 
 namespace crib::test {
 
