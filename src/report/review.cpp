@@ -1,0 +1,151 @@
+#include "report/review.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "rules/keep.hpp"
+#include "rules/keep_value.hpp"
+
+namespace crib::report {
+
+namespace {
+
+std::string rankName(int rank) {
+    switch (rank) {
+        case 1:
+            return "A";
+        case 11:
+            return "J";
+        case 12:
+            return "Q";
+        case 13:
+            return "K";
+        default:
+            return std::to_string(rank);
+    }
+}
+
+// A piece of text and the columns it takes on the screen.
+struct Cell {
+    std::string text;
+    int width = 0;
+    void add(const std::string& s, int columns) {
+        text += s;
+        width += columns;
+    }
+    void add(const std::string& s) { add(s, static_cast<int>(s.size())); }
+};
+
+void addCard(Cell& cell, Card c, TextStyle style) {
+    static constexpr const char* kSymbols[] = {"", "\u2665", "\u2663", "\u2666", "\u2660"};
+    static constexpr const char* kLetters = " HCDS";
+    cell.add(rankName(c.rank));
+    const bool red = c.suit == 1 || c.suit == 3;
+    std::string suit = style.utf8 ? kSymbols[c.suit] : std::string(1, kLetters[c.suit]);
+    if (style.colour && red) suit = "\x1b[31m" + suit + "\x1b[39m";
+    cell.add(suit, 1);
+}
+
+Cell cardsCell(std::span<const Card> cards, TextStyle style) {
+    Cell cell;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (i != 0) cell.add(" ");
+        addCard(cell, cards[i], style);
+    }
+    return cell;
+}
+
+// The cell, then blanks to the given width.
+std::string padded(const Cell& cell, int width) {
+    return cell.text + std::string(cell.width < width ? width - cell.width : 0, ' ');
+}
+
+std::string number(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string claimText(const HandHistory::Claim& claim) {
+    std::string text = claim.kind == Points::Box ? "box " : "hand ";
+    text += std::to_string(claim.claimed);
+    if (claim.claimed != claim.count) text += " (count " + std::to_string(claim.count) + ")";
+    return text;
+}
+
+}  // namespace
+
+std::string reviewText(const GameRecord& game, const GameSettings& settings,
+                       const ReviewHeading& heading, TextStyle style) {
+    const int you = game.score[Player::User];
+    const int me = game.score[Player::Computer];
+    std::string out = "Game of " + heading.started + ", " +
+                      (settings.standard() ? "standard" : "house") + " rules, to " +
+                      std::to_string(settings.winningScore) + (settings.fairKeep ? ", fair" : "") +
+                      ": ";
+    if (heading.over) {
+        out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
+                              : "I won " + std::to_string(me) + " to " + std::to_string(you);
+    } else {
+        out += "not finished, you " + std::to_string(you) + ", me " + std::to_string(me);
+    }
+    out += ".\n\n";
+    out += " #  box   your six cards          kept            worth  best keep       worth\n";
+
+    double givenByDiscards = 0;
+    int givenByClaims = 0;
+    PerPlayer<int> pegging;
+    int handNumber = 0;
+    for (const HandHistory& hand : game.history) {
+        ++handNumber;
+        pegging[Player::User] += hand.pegging[Player::User];
+        pegging[Player::Computer] += hand.pegging[Player::Computer];
+        std::string line(handNumber < 10 ? 1 : 0, ' ');
+        line += std::to_string(handNumber);
+        line += hand.boxOwner == Player::User ? "  yours " : "  mine  ";
+        line += padded(cardsCell(hand.yourSix, style), 24);
+        if (hand.discarded) {
+            const KeepValues values =
+                keepValues(hand.yourSix, hand.boxOwner == Player::User, settings.rules);
+            int chosen = 0;
+            for (int k = 0; k < static_cast<int>(kKeepPatterns.size()); ++k)
+                if (keepOf(hand.yourSix, k).kept == hand.yourKeep) chosen = k;
+            const KeepValue& mine = values.keeps[static_cast<std::size_t>(chosen)];
+            const KeepValue& best = values.keeps[static_cast<std::size_t>(values.best)];
+            givenByDiscards += best.value() - mine.value();
+            line += padded(cardsCell(hand.yourKeep, style), 16) +
+                    padded(Cell{number("%5.1f", mine.value()), 5}, 7) +
+                    padded(cardsCell(keepOf(hand.yourSix, values.best).kept, style), 16) +
+                    number("%5.1f", best.value());
+        }
+        out += line + "\n";
+        Cell detail;
+        detail.add("    turn-up ");
+        addCard(detail, hand.turnUp, style);
+        detail.add("   play: you " + std::to_string(hand.pegging[Player::User]) + ", me " +
+                   std::to_string(hand.pegging[Player::Computer]));
+        if (!hand.claims.empty()) {
+            std::string claims = "your claims: ";
+            for (std::size_t i = 0; i < hand.claims.size(); ++i) {
+                if (i != 0) claims += ", ";
+                claims += claimText(hand.claims[i]);
+                givenByClaims += std::abs(hand.claims[i].claimed - hand.claims[i].count);
+            }
+            // On the same line when it fits in 80 columns.
+            if (detail.width + 3 + static_cast<int>(claims.size()) <= 80) {
+                detail.add("   " + claims);
+            } else {
+                detail.add("\n    " + claims);
+            }
+        }
+        out += detail.text + "\n";
+    }
+    out += "\nPoints given away: " + number("%.1f", givenByDiscards) +
+           " expected by your discards, " + std::to_string(givenByClaims) + " by your claims.\n";
+    out += "Points in the play: you " + std::to_string(pegging[Player::User]) + ", me " +
+           std::to_string(pegging[Player::Computer]) + ".\n";
+    return out;
+}
+
+}  // namespace crib::report

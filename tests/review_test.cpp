@@ -1,0 +1,109 @@
+// The review of a game, from the record of a whole game played on the scripted host.
+#include "report/review.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "rules/keep.hpp"
+#include "rules/keep_value.hpp"
+#include "support/game_runner.hpp"
+#include "support/scripted_user.hpp"
+
+namespace crib {
+namespace {
+
+// The columns a line takes: UTF-8 characters count once, colour switches not at all.
+int columns(const std::string& line) {
+    int n = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\x1b') {
+            while (i < line.size() && line[i] != 'm') ++i;
+            continue;
+        }
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct PlayedGame {
+    GameRecord record;
+    GameSettings settings;
+    bool youWon;
+};
+
+PlayedGame playedGame(std::uint32_t seed, GameSettings settings) {
+    test::WatchedGame wg(settings);
+    test::ScriptedUser user(seed, 0.0, settings.rules);
+    const auto r = wg.play(seed, [&](test::ScriptedHost& h) { return user.nextKey(h); });
+    EXPECT_TRUE(r.over);
+    return {wg.game.record, settings, r.winner == 2};
+}
+
+TEST(Review, EveryHandOfAGameInEightyColumns) {
+    for (const bool standard : {false, true}) {
+        GameSettings settings;
+        if (standard) settings.rules = RuleSet::Standard;
+        const PlayedGame g = playedGame(standard ? 21 : 22, settings);
+        for (const report::TextStyle style :
+             {report::TextStyle{true, true}, report::TextStyle{true, false},
+              report::TextStyle{false, false}}) {
+            const std::string text = report::reviewText(
+                g.record, g.settings, {"2026-12-22T05:38:04Z", true, g.youWon}, style);
+            const auto all = lines(text);
+            for (const auto& line : all) EXPECT_LE(columns(line), 80) << line;
+            // A line for each hand, with its number.
+            int hands = 0;
+            for (const auto& line : all)
+                if (line.size() > 3 && line[0] == ' ' && line[1] >= '1' && line[1] <= '9') ++hands;
+            for (const auto& line : all)
+                if (line.size() > 3 && line[0] >= '1' && line[0] <= '9') ++hands;
+            EXPECT_EQ(hands, g.record.hands);
+            if (!style.utf8) {
+                for (char c : text) EXPECT_LT(static_cast<unsigned char>(c), 128u);
+            }
+            EXPECT_EQ(text.find("\x1b[31m") != std::string::npos, style.colour);
+            // The totals of the play are the record's.
+            const auto& by = g.record.pointsFor[Player::User];
+            int play = 0;
+            for (Points k : {Points::Fifteen, Points::ThirtyOne, Points::Pair, Points::Run,
+                             Points::Go, Points::LastCard})
+                play += by[static_cast<int>(k)];
+            EXPECT_NE(text.find("Points in the play: you " + std::to_string(play) + ","),
+                      std::string::npos)
+                << text;
+        }
+    }
+}
+
+// A keep that is the best gives nothing away; the review says what the best keep was worth.
+TEST(Review, AKeepThatIsTheBestGivesNothingAway) {
+    GameRecord record;
+    HandHistory& hand = record.history.emplace_back();
+    hand.boxOwner = Player::User;
+    hand.turnUp = makeCard(7, Suit::Diamonds);
+    hand.yourSix = {makeCard(5, Suit::Hearts), makeCard(5, Suit::Spades),
+                    makeCard(5, Suit::Clubs),  makeCard(10, Suit::Hearts),
+                    makeCard(11, Suit::Clubs), makeCard(1, Suit::Spades)};
+    const KeepValues values = keepValues(hand.yourSix, true, RuleSet::House);
+    hand.discarded = true;
+    const Keep best = keepOf(hand.yourSix, values.best);
+    hand.yourKeep = best.kept;
+    hand.yourDiscards = best.discarded;
+    record.hands = 1;
+    const std::string text = report::reviewText(record, {}, {"then", false, false}, {false, false});
+    EXPECT_NE(text.find("Points given away: 0.0 expected by your discards, 0 by your claims."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("not finished"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace crib
