@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/paths.hpp"
+#include "store_test_child.hpp"
 
 namespace crib::store {
 namespace {
@@ -111,6 +112,21 @@ TEST_F(StoreFolders, AFileInTheWayIsAnErrorValue) {
     EXPECT_EQ(makeFolders(root_ / "state/deeper"),
               "cannot make " + (root_ / "state/deeper").string() + ": " +
                   (root_ / "state").string() + " is not a folder");
+}
+
+TEST(StorePaths, AReadOnlyHomeIsAnErrorValue) {
+    testing::ScratchFolder dir;
+    const fs::path home = dir / "home";
+    fs::create_directory(home);
+    fs::permissions(home, fs::perms(0500));
+    testing::giveAway(dir.path());
+    const testing::ChildOutcome out = testing::inChild([&] {
+        if (!testing::becomeOrdinaryUser()) return std::string("no ordinary user");
+        return stateFolder({home.string(), {}, {}}).error;
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.said, "cannot make " + (home / ".local").string() + ": Permission denied");
+    EXPECT_TRUE(fs::is_empty(home));
 }
 
 }  // namespace
