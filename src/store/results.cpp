@@ -126,6 +126,7 @@ bool readInt(std::string_view s, int highest, int& out) {
 
 bool readScores(std::string_view s, std::vector<int>& out) {
     out.clear();
+    out.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), ',')) + 1);
     std::size_t pos = 0;
     for (;;) {
         const std::size_t comma = s.find(',', pos);
@@ -139,6 +140,7 @@ bool readScores(std::string_view s, std::vector<int>& out) {
 
 bool readCards(std::string_view s, std::vector<std::string>& out) {
     out.clear();
+    out.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), ',')) + 1);
     std::size_t pos = 0;
     for (;;) {
         const std::size_t comma = s.find(',', pos);
