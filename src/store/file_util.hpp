@@ -1,0 +1,61 @@
+#pragma once
+// Small pieces of POSIX file handling shared by the journal and the results. Every function
+// reports failure by its return value; none throws.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace crib::store {
+
+// The time as ISO 8601 in UTC: "2026-12-22T05:38:04Z".
+std::string utcTimestamp(std::time_t when);
+
+namespace detail {
+
+// True for text of the shape utcTimestamp writes.
+bool isTimestamp(std::string_view text);
+
+// A file descriptor, closed when it goes out of scope.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release();
+    void reset();
+
+  private:
+    int fd_ = -1;
+};
+
+// The text of an errno value: "No space left on device".
+std::string errorText(int error);
+
+// "<what> <path>: <errno text>", the form of every error the store reports.
+std::string failure(std::string_view what, const std::filesystem::path& path, int error);
+
+// Writes all of `bytes` at the end of an O_APPEND file: one write(2) unless the kernel takes
+// less (then the rest, until an error). Returns 0 or the errno of the failure.
+int writeAll(int fd, std::string_view bytes);
+
+// Reads the whole file from offset 0 into `text`. Returns 0 or an errno.
+int readAll(int fd, std::string& text);
+
+// Flushes a folder, so that a name just made or changed in it survives a power cut.
+// Returns 0 or an errno.
+int syncFolder(const std::filesystem::path& folder);
+
+// Takes an exclusive flock on `fd` without waiting: true when this open file now holds it.
+bool lockNow(int fd);
+
+}  // namespace detail
+}  // namespace crib::store

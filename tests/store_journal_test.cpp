@@ -1,0 +1,554 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/journal.hpp"
+#include "store_test_child.hpp"
+
+namespace crib::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::contents;
+using testing::inChild;
+using testing::ScratchFolder;
+using testing::writeFile;
+using Kind = JournalRecord::Kind;
+
+constexpr std::time_t kStart = 1797917884;  // 2026-12-22T05:38:04Z
+const JournalHeader kHeader{"1.0.0", {{"rules", "standard"}, {"pace", "fast"}}, kStart};
+const std::string kHead =
+    "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\noption rules standard\n"
+    "option pace fast\n";
+constexpr std::size_t kHeadLines = 5;
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets a file's modification time to `seconds` from now.
+void touch(const fs::path& file, int seconds) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
+}
+
+TEST(StoreJournal, WrittenAsDocumentedAndReadBack) {
+    ScratchFolder dir;
+    fs::path file;
+    {
+        JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+        ASSERT_TRUE(w.ok()) << w.error();
+        EXPECT_TRUE(w.writing());
+        file = w.path();
+        w.seed(4294967295u);
+        w.key(65);
+        w.key(0);
+        w.key(kHighestJournalKey);
+        w.seed(0);
+        w.end("over");
+        EXPECT_TRUE(w.ok()) << w.error();
+        EXPECT_FALSE(w.writing());
+        w.key(13);  // after the end: nothing
+    }
+    EXPECT_EQ(file.parent_path(), dir.path());
+    EXPECT_TRUE(std::regex_match(file.filename().string(),
+                                 std::regex(R"(game-20261222-053804-\d+\.journal)")))
+        << file;
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{file.filename()})
+        << "no temporary file is left";
+    const std::string text = contents(file);
+    EXPECT_EQ(text, kHead + "seed 4294967295\nkey 65\nkey 0\nkey 256\nseed 0\nend over\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const JournalReading r = readJournal(file);
+    EXPECT_EQ(r.damage, JournalDamage::none) << r.description;
+    EXPECT_TRUE(r.usable());
+    EXPECT_EQ(r.cleanBytes, text.size());
+    EXPECT_EQ(r.journal.version, 1);
+    EXPECT_EQ(r.journal.program, "1.0.0");
+    EXPECT_EQ(r.journal.started, "2026-12-22T05:38:04Z");
+    EXPECT_EQ(r.journal.options, (Options{{"rules", "standard"}, {"pace", "fast"}}));
+    EXPECT_EQ(r.journal.records, (std::vector<JournalRecord>{{Kind::seed, 4294967295u},
+                                                             {Kind::key, 65},
+                                                             {Kind::key, 0},
+                                                             {Kind::key, 256},
+                                                             {Kind::seed, 0}}));
+    EXPECT_EQ(r.journal.ended, "over");
+}
+
+TEST(StoreJournal, GamesStartedInTheSameSecondGetNamesOfTheirOwn) {
+    ScratchFolder dir;
+    JournalWriter a = JournalWriter::create(dir.path(), kHeader);
+    JournalWriter b = JournalWriter::create(dir.path(), kHeader);
+    ASSERT_TRUE(a.ok() && b.ok()) << a.error() << b.error();
+    EXPECT_NE(a.path(), b.path());
+    a.key(1);
+    b.key(2);
+    EXPECT_EQ(contents(a.path()), kHead + "key 1\n");
+    EXPECT_EQ(contents(b.path()), kHead + "key 2\n");
+}
+
+TEST(StoreJournal, WhatCannotBeWrittenIsAFailureNotARecord) {
+    ScratchFolder dir;
+    JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+    w.key(1);
+    w.key(257);
+    EXPECT_FALSE(w.ok());
+    w.key(2);
+    EXPECT_EQ(contents(w.path()), kHead + "key 1\n");
+
+    for (const JournalHeader& bad :
+         {JournalHeader{"", {}, kStart}, JournalHeader{"1.0\n", {}, kStart},
+          JournalHeader{"1.0", {{"Pace", "fast"}}, kStart},
+          JournalHeader{"1.0", {{"pace", " fast"}}, kStart}}) {
+        EXPECT_FALSE(JournalWriter::create(dir.path(), bad).ok()) << bad.program;
+    }
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
+TEST(StoreJournal, ALastRecordCutAtAnyByteReadsAsTheRecordsBeforeIt) {
+    const std::string whole = kHead + "seed 7\nkey 65\nkey 256\n";
+    const std::size_t lastStart = whole.size() - std::strlen("key 256\n");
+    const std::vector<JournalRecord> before{{Kind::seed, 7}, {Kind::key, 65}};
+    for (std::size_t cut = lastStart; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const JournalReading r = parseJournal(std::string_view(whole).substr(0, cut));
+        EXPECT_EQ(r.journal.records, before);
+        EXPECT_EQ(r.cleanBytes, lastStart);
+        EXPECT_TRUE(r.usable());
+        if (cut == lastStart) {
+            EXPECT_EQ(r.damage, JournalDamage::none);
+        } else {
+            EXPECT_EQ(r.damage, JournalDamage::cutShort);
+            EXPECT_EQ(r.damageLine, kHeadLines + 3);
+            EXPECT_EQ(r.description, "line 8 is cut short");
+        }
+    }
+    EXPECT_EQ(parseJournal(whole).journal.records.size(), 3u);
+}
+
+TEST(StoreJournal, AResumedGameGoesOnWhereTheLastWholeRecordEnds) {
+    ScratchFolder dir;
+    const std::string whole = kHead + "seed 7\nkey 65\nkey 256\n";
+    const std::size_t lastStart = whole.size() - std::strlen("key 256\n");
+    const fs::path file = dir / "game-20261222-053804-1.journal";
+    for (std::size_t cut = lastStart; cut <= whole.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        writeFile(file, whole.substr(0, cut));
+        JournalWriter w = JournalWriter::resume(file);
+        ASSERT_TRUE(w.ok()) << w.error();
+        EXPECT_FALSE(w.writing());
+        w.continueAfter(w.reading().journal.records.size());
+        w.key(13);
+        EXPECT_TRUE(w.ok()) << w.error();
+        EXPECT_EQ(contents(file),
+                  whole.substr(0, cut == whole.size() ? cut : lastStart) + "key 13\n");
+        EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "a record cut short is not worth keeping";
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::string body;  // after kHead
+    JournalDamage damage;
+    std::size_t bodyLine;  // the line of the fault, counted in the body from 1
+    std::size_t recordsKept;
+};
+
+const DamageCase kDamage[] = {
+    {"empty line", "key 1\n\nkey 2\n", JournalDamage::garbage, 2, 1},
+    {"negative key", "key -1\n", JournalDamage::garbage, 1, 0},
+    {"key past 256", "key 1\nkey 257\n", JournalDamage::outOfRange, 2, 1},
+    {"seed past 32 bits", "seed 4294967296\n", JournalDamage::outOfRange, 1, 0},
+    {"twenty digits", "seed 99999999999999999999\n", JournalDamage::outOfRange, 1, 0},
+    {"leading zero", "key 065\n", JournalDamage::garbage, 1, 0},
+    {"a letter after the number", "key 6x\n", JournalDamage::garbage, 1, 0},
+    {"carriage return", "key 65\r\n", JournalDamage::garbage, 1, 0},
+    {"two spaces", "key  65\n", JournalDamage::garbage, 1, 0},
+    {"no value", "key\n", JournalDamage::garbage, 1, 0},
+    {"unknown record", "key 1\nundo 3\n", JournalDamage::unknownRecord, 2, 1},
+    {"binary", std::string("key 1\n\0\xff\x13\n", 10), JournalDamage::garbage, 2, 1},
+    {"option after a key", "key 1\noption pace slow\n", JournalDamage::outOfPlace, 2, 1},
+    {"second program line", "program 2.0\n", JournalDamage::outOfPlace, 1, 0},
+    {"a record after the end", "key 1\nend over\nkey 2\n", JournalDamage::outOfPlace, 3, 1},
+    {"end word in capitals", "end Over\n", JournalDamage::garbage, 1, 0},
+};
+
+TEST(StoreJournal, DamageStopsTheReadingAtTheLineBeforeIt) {
+    for (const DamageCase& c : kDamage) {
+        SCOPED_TRACE(c.name);
+        const std::string text = kHead + c.body;
+        const JournalReading r = parseJournal(text);
+        EXPECT_EQ(r.damage, c.damage) << r.description;
+        EXPECT_EQ(r.damageLine, kHeadLines + c.bodyLine);
+        EXPECT_EQ(r.journal.records.size(), c.recordsKept);
+        EXPECT_TRUE(r.usable());
+        EXPECT_EQ(r.journal.program, "1.0.0");
+        EXPECT_NE(r.description.find("line " + std::to_string(kHeadLines + c.bodyLine) + " "),
+                  std::string::npos)
+            << r.description;
+        // The clean part is exactly the lines before the fault.
+        std::size_t cleanEnd = 0;
+        for (std::size_t line = 1; line < kHeadLines + c.bodyLine; ++line) {
+            cleanEnd = text.find('\n', cleanEnd) + 1;
+        }
+        EXPECT_EQ(r.cleanBytes, cleanEnd);
+    }
+}
+
+struct WholeFileCase {
+    const char* name;
+    std::string text;
+    JournalDamage damage;
+    bool usable;
+};
+
+const WholeFileCase kWholeFile[] = {
+    {"another format version", "crib-journal 2\nprogram 9.0\nkey 1\n", JournalDamage::otherVersion,
+     false},
+    {"not a journal", "hello\nkey 1\n", JournalDamage::notAJournal, false},
+    {"empty file", "", JournalDamage::notAJournal, false},
+    {"first line cut short", "crib-jour", JournalDamage::notAJournal, false},
+    {"a key before the header is whole", "crib-journal 1\nprogram 1.0.0\nkey 1\n",
+     JournalDamage::outOfPlace, true},
+    {"a start that is no time", "crib-journal 1\nprogram 1.0.0\nstarted yesterday\n",
+     JournalDamage::garbage, true},
+};
+
+TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {
+    for (const WholeFileCase& c : kWholeFile) {
+        SCOPED_TRACE(c.name);
+        const JournalReading r = parseJournal(c.text);
+        EXPECT_EQ(r.damage, c.damage) << r.description;
+        EXPECT_EQ(r.usable(), c.usable);
+        EXPECT_TRUE(r.journal.records.empty());
+        EXPECT_FALSE(r.description.empty());
+    }
+    EXPECT_EQ(parseJournal("crib-journal 2\n").description, "written in journal format 2, not 1");
+
+    ScratchFolder dir;
+    const JournalReading missing = readJournal(dir / "none.journal");
+    EXPECT_EQ(missing.damage, JournalDamage::unreadable);
+    EXPECT_FALSE(missing.usable());
+}
+
+TEST(StoreJournal, AJournalOfAnotherVersionIsNeverWritten) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-1.journal";
+    const std::string text = "crib-journal 2\nprogram 9.0\nkey 1\n";
+    writeFile(file, text);
+    JournalWriter w = JournalWriter::resume(file);
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_FALSE(w.reading().usable());
+    w.continueAfter(0);
+    EXPECT_FALSE(w.ok());
+    w.key(1);
+    EXPECT_NE(markAbandoned(file), "");
+    EXPECT_EQ(contents(file), text);
+}
+
+TEST(StoreJournal, KeepingFewerRecordsCopiesTheWholeFileAsideFirst) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-20261222-053804-1.journal";
+    const std::string original = kHead + "seed 5\nkey 1\nkey 2\nkey 3\n";
+    writeFile(file, original);
+    {
+        JournalWriter w = JournalWriter::resume(file);
+        ASSERT_EQ(w.reading().journal.records.size(), 4u);
+        w.continueAfter(2);
+        w.key(9);
+        EXPECT_TRUE(w.ok()) << w.error();
+    }
+    EXPECT_EQ(contents(file), kHead + "seed 5\nkey 1\nkey 9\n");
+    EXPECT_EQ(contents(file.string() + ".damaged"), original);
+
+    // Damage in the middle: the records before it go on, the rest is kept aside too.
+    const std::string damaged = kHead + "key 1\nzz\nkey 2\n";
+    writeFile(file, damaged);
+    {
+        JournalWriter w = JournalWriter::resume(file);
+        w.continueAfter(99);
+        w.key(4);
+    }
+    EXPECT_EQ(contents(file), kHead + "key 1\nkey 4\n");
+    EXPECT_EQ(contents(file.string() + ".2.damaged"), damaged);
+    EXPECT_EQ(contents(file.string() + ".damaged"), original) << "an earlier copy is kept";
+
+    // No records at all kept: the header stays.
+    {
+        JournalWriter w = JournalWriter::resume(file);
+        w.continueAfter(0);
+        w.seed(3);
+    }
+    EXPECT_EQ(contents(file), kHead + "seed 3\n");
+}
+
+TEST(StoreJournal, AbandonedAfterTheLastWholeRecord) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-20261222-053804-1.journal";
+    writeFile(file, kHead + "key 1\nkey 2");
+    EXPECT_EQ(findUnfinished(dir.path()), file);
+    EXPECT_EQ(markAbandoned(file), "");
+    EXPECT_EQ(contents(file), kHead + "key 1\nend abandoned\n");
+    EXPECT_EQ(readJournal(file).journal.ended, "abandoned");
+    EXPECT_EQ(findUnfinished(dir.path()), std::nullopt);
+    EXPECT_EQ(markAbandoned(file), "") << "a finished game is left as it is";
+    EXPECT_EQ(contents(file), kHead + "key 1\nend abandoned\n");
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
+TEST(StoreJournal, TheFinderTakesTheLatestUnfinishedJournal) {
+    ScratchFolder dir;
+    const fs::path older = dir / "game-20260101-000000-1.journal";
+    const fs::path newer = dir / "game-20260101-000000-2.journal";
+    const fs::path finished = dir / "game-20260101-000000-3.journal";
+    const fs::path aside = dir / "game-20260101-000000-4.journal.damaged";
+    writeFile(older, kHead + "key 1\n");
+    writeFile(newer, kHead + "key 1\nkey");
+    writeFile(finished, kHead + "key 1\nend over\n");
+    writeFile(aside, kHead + "key 1\n");
+    writeFile(dir / "notes.txt", "key 1\n");
+    touch(older, -300);
+    touch(newer, -200);
+    touch(finished, -100);
+
+    EXPECT_EQ(findUnfinished(dir.path()), newer);
+    EXPECT_EQ(findLatest(dir.path()), finished);
+    touch(older, -10);
+    EXPECT_EQ(findUnfinished(dir.path()), older) << "by when it was last played, not by name";
+    touch(aside, 0);
+    EXPECT_EQ(findLatest(dir.path()), older) << "a journal put aside is no journal";
+
+    EXPECT_EQ(findUnfinished(dir / "missing"), std::nullopt);
+    EXPECT_EQ(findLatest(dir / "missing"), std::nullopt);
+}
+
+TEST(StoreJournal, AJournalInUseIsNeitherFoundNorTaken) {
+    ScratchFolder dir;
+    const fs::path older = dir / "game-20260101-000000-1.journal";
+    writeFile(older, kHead + "key 1\n");
+    touch(older, -300);
+    fs::path file;
+    {
+        JournalWriter a = JournalWriter::create(dir.path(), kHeader);
+        a.key(1);
+        file = a.path();
+        // The lock belongs to a's open file: another open of it, even here, is refused.
+        EXPECT_EQ(findUnfinished(dir.path()), older);
+        JournalWriter b = JournalWriter::resume(file);
+        EXPECT_FALSE(b.ok());
+        EXPECT_NE(b.error().find("in use"), std::string::npos) << b.error();
+        b.continueAfter(1);
+        b.key(2);
+        EXPECT_NE(markAbandoned(file), "");
+        EXPECT_NE(renameDamaged(file).error, "");
+        EXPECT_TRUE(fs::exists(file));
+        a.key(3);
+        EXPECT_TRUE(a.ok()) << a.error();
+    }
+    EXPECT_EQ(contents(file), kHead + "key 1\nkey 3\n");
+    EXPECT_EQ(findUnfinished(dir.path()), file) << "free once its writer is gone";
+}
+
+TEST(StoreJournal, AJournalHeldByAnotherProcessIsSkipped) {
+    ScratchFolder dir;
+    const fs::path older = dir / "game-20260101-000000-1.journal";
+    const fs::path held = dir / "game-20260101-000000-2.journal";
+    writeFile(older, kHead + "key 1\n");
+    writeFile(held, kHead + "key 1\n");
+    touch(older, -300);
+
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        close(go[1]);
+        JournalWriter w = JournalWriter::resume(held);
+        const char said = w.ok() ? 'y' : 'n';
+        char ignored;
+        if (write(ready[1], &said, 1) != 1 || read(go[0], &ignored, 1) < 0) _exit(2);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char said = 0;
+    ASSERT_EQ(read(ready[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    EXPECT_EQ(findUnfinished(dir.path()), older);
+    EXPECT_FALSE(JournalWriter::resume(held).ok());
+    EXPECT_NE(renameDamaged(held).error, "");
+    EXPECT_EQ(pruneJournals(dir.path(), 0), 0u);
+    close(go[1]);  // the child goes, and its lock with it
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(findUnfinished(dir.path()), held);
+    EXPECT_TRUE(JournalWriter::resume(held).ok());
+}
+
+TEST(StoreJournal, ADamagedJournalIsPutAsideUnderAFreeName) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-20260101-000000-1.journal";
+    writeFile(file, "garbage\n");
+    const Renamed first = renameDamaged(file);
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(first.path, fs::path(file.string() + ".damaged"));
+    EXPECT_EQ(contents(first.path), "garbage\n");
+    EXPECT_FALSE(fs::exists(file));
+    writeFile(file, "more garbage\n");
+    const Renamed second = renameDamaged(file);
+    EXPECT_EQ(second.path, fs::path(file.string() + ".2.damaged"));
+    EXPECT_EQ(contents(first.path), "garbage\n");
+    EXPECT_EQ(findUnfinished(dir.path()), std::nullopt);
+    EXPECT_NE(renameDamaged(file).error, "") << "it is gone";
+}
+
+TEST(StoreJournal, PruningRemovesOnlyOldCleanFinishedJournals) {
+    ScratchFolder dir;
+    const std::string done = kHead + "key 1\nend over\n";
+    std::vector<fs::path> finished;  // newest first
+    for (int i = 0; i < 5; ++i) {
+        finished.push_back(dir / ("game-2026010" + std::to_string(i) + "-000000-1.journal"));
+        writeFile(finished.back(), done);
+        touch(finished.back(), -100 * (i + 1));
+    }
+    const fs::path damaged = dir / "game-20250101-000000-1.journal";  // finished, garbage inside
+    writeFile(damaged, kHead + "key 1\n??\nend over\n");
+    touch(damaged, -700);
+    const fs::path unfinished = dir / "game-20240101-000000-1.journal";
+    writeFile(unfinished, kHead + "key 1\n");
+    touch(unfinished, -900);
+    const fs::path aside = dir / "game-20230101-000000-1.journal.damaged";
+    writeFile(aside, done);
+    touch(aside, -900);
+    const fs::path staleTemporary = dir / ".game-20230101-000000-9.journal.new";
+    writeFile(staleTemporary, "crib-journal 1\n");
+    touch(staleTemporary, -120);
+    const fs::path freshTemporary = dir / ".game-20230101-000000-8.journal.new";
+    writeFile(freshTemporary, "crib-journal 1\n");
+
+    // The oldest finished one is open in a game's writer.
+    JournalWriter holder = JournalWriter::resume(finished[4]);
+    ASSERT_TRUE(holder.ok());
+
+    EXPECT_EQ(pruneJournals(dir.path(), 2), 3u);
+    const std::vector<fs::path> left = filesIn(dir.path());
+    for (const fs::path& kept :
+         {finished[0], finished[1], finished[4], damaged, unfinished, aside, freshTemporary}) {
+        EXPECT_NE(std::find(left.begin(), left.end(), kept.filename()), left.end()) << kept;
+    }
+    EXPECT_EQ(left.size(), 7u);
+    EXPECT_EQ(pruneJournals(dir.path(), 2), 0u);
+}
+
+TEST(StoreJournal, AFullDiskStopsTheJournalAtItsLastWholeRecord) {
+    ScratchFolder dir;
+    fs::path earlier;
+    {
+        JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+        w.key(1);
+        w.end("over");
+        earlier = w.path();
+    }
+    const std::string earlierText = contents(earlier);
+    const testing::ChildOutcome out = inChild([&] {
+        JournalWriter w = JournalWriter::create(dir.path(), {"1.0.0", {}, kStart + 1});
+        if (!w.ok()) return "create failed: " + w.error();
+        struct stat st {};
+        stat(w.path().c_str(), &st);
+        testing::limitFileSize(static_cast<rlim_t>(st.st_size) + 40);
+        int keys = 0;
+        for (; keys < 100 && w.ok(); ++keys) w.key(keys % 10);
+        w.key(1);
+        w.end("over");
+        return w.path().string() + "\n" + w.error();
+    });
+    ASSERT_EQ(out.status, 0);
+    std::istringstream said(out.said);
+    std::string path, error;
+    std::getline(said, path);
+    std::getline(said, error);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    const JournalReading r = readJournal(path);
+    EXPECT_EQ(r.damage, JournalDamage::none) << "a record written in part is taken back";
+    EXPECT_EQ(r.journal.records.size(), 6u) << "six lines of 6 bytes fit in 40";
+    EXPECT_FALSE(r.journal.ended);
+    EXPECT_EQ(contents(earlier), earlierText);
+
+    // A header that does not fit leaves nothing behind.
+    const testing::ChildOutcome tooSmall = inChild([&] {
+        testing::limitFileSize(20);
+        return JournalWriter::create(dir.path(), kHeader).error();
+    });
+    EXPECT_NE(tooSmall.said.find("File too large"), std::string::npos) << tooSmall.said;
+    EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+}
+
+TEST(StoreJournal, AReadOnlyFolderGivesReasonsAndKeepsTheFile) {
+    ScratchFolder dir;
+    const fs::path state = dir / "state";
+    fs::create_directory(state);
+    const fs::path file = state / "game-20260101-000000-1.journal";
+    const std::string text = kHead + "key 1\nkey";
+    writeFile(file, text);
+    fs::permissions(file, fs::perms(0400));
+    fs::permissions(state, fs::perms(0500));
+    testing::giveAway(dir.path());
+    const testing::ChildOutcome out = inChild([&] {
+        if (!testing::becomeOrdinaryUser()) return std::string("no ordinary user");
+        std::string said = JournalWriter::create(state, kHeader).error() + "\n";
+        JournalWriter w = JournalWriter::resume(file);
+        said += w.ok() ? "1" : "0";
+        said += std::to_string(w.reading().journal.records.size());
+        said += "\n";
+        w.continueAfter(1);
+        w.key(2);
+        said += w.error() + "\n" + markAbandoned(file) + "\n";
+        return said;
+    });
+    ASSERT_EQ(out.status, 0);
+    std::istringstream said(out.said);
+    std::string create, resumed, continued, abandoned;
+    std::getline(said, create);
+    std::getline(said, resumed);
+    std::getline(said, continued);
+    std::getline(said, abandoned);
+    EXPECT_NE(create.find("Permission denied"), std::string::npos) << out.said;
+    EXPECT_EQ(resumed, "11") << "it can still be played back";
+    EXPECT_NE(continued.find("Permission denied"), std::string::npos) << out.said;
+    EXPECT_NE(abandoned, "");
+    EXPECT_EQ(contents(file), text);
+    EXPECT_EQ(filesIn(state).size(), 1u);
+}
+
+TEST(StoreJournal, AWriterThatFailedEarlySaysWhy) {
+    JournalWriter w = JournalWriter::failed("neither XDG_STATE_HOME nor HOME is set");
+    w.seed(1);
+    w.key(2);
+    w.end("over");
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(w.error(), "neither XDG_STATE_HOME nor HOME is set");
+    JournalWriter none;
+    none.key(1);
+    EXPECT_TRUE(none.ok());
+}
+
+}  // namespace
+}  // namespace crib::store
