@@ -1,82 +1,149 @@
 // crib: two-handed cribbage to 121 against the computer, at a terminal.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/journal_host.hpp"
+#include "app/options.hpp"
+#include "app/review_game.hpp"
+#include "app/saved_game.hpp"
 #include "game/game.hpp"
 #include "host/host.hpp"
+#include "host/paced_host.hpp"
 #include "host/pulse_tone_port.hpp"
 #include "host/terminal_host.hpp"
+#include "report/review.hpp"
+#include "report/stats.hpp"
+#include "store/paths.hpp"
+#include "store/results.hpp"
 
 namespace {
 
-constexpr const char* kUsage = "usage: crib [--help | --version]\n";
+void printNotes(const crib::SavedGame& saved) {
+    for (const std::string& line : saved.notes()) std::fprintf(stderr, "%s\n", line.c_str());
+}
 
-constexpr const char* kHelp =
-    "crib: two-handed cribbage to 121 points against the computer.\n"
-    "\n"
-    "usage: crib [--help | --version]\n"
-    "\n"
-    "Each hand: six cards are dealt to each player, each puts two in the box (the crib),\n"
-    "a card is cut for the turn-up, the play goes to 31, then the hands and the box are\n"
-    "counted. The box passes between the players; the computer owns the first. You count\n"
-    "your own hand and box; a wrong claim gives the difference to the computer.\n"
-    "\n"
-    "Keys\n"
-    "  Discards   A to F (or a to f) picks a card, RETURN accepts it; at the second card\n"
-    "             SPACE starts the discards again. RETURN sends both cards to the box,\n"
-    "             any other key starts again.\n"
-    "  The cut    SPACE cuts for the turn-up when the box is yours; SPACE continues.\n"
-    "  The play   A to D (or a to d) picks a card, RETURN plays it, any other key\n"
-    "             picks again; SPACE says go when no card fits under 31.\n"
-    "  Counting   SPACE continues after each count. For your hand and your box type\n"
-    "             the score: one digit and RETURN, or two digits and RETURN (any\n"
-    "             other key starts the claim again); RETURN alone claims 0.\n"
-    "  Anywhere   Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C quits.\n"
-    "\n"
-    "The game needs a terminal of at least 80 columns and 24 rows. NO_COLOR turns off\n"
-    "the red suits; a locale that is not UTF-8 gets plain ASCII pictures.\n";
-
-int play() {
+int play(const crib::Options& options) {
+    crib::SavedGame saved(options);
     // Peg tones sound for counts of the host's own tick.
     constexpr double kTickSeconds =
         std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
-    crib::TerminalHost host(crib::openTonePort(kTickSeconds));
+    crib::TerminalHost terminal(crib::openTonePort(kTickSeconds));
+    crib::PacedHost paced(terminal, saved.pace());
+    crib::JournalHost host(paced, &saved, saved.replay(), saved.firstSeed());
+    saved.replayedBy(host);
+    crib::Game game(host, saved.settings());
     try {
-        crib::Game game(host);
         game.run();
-        host.finish();
-        return 0;
-    } catch (const crib::GameOver&) {
-        host.finish();
+    } catch (const crib::GameOver& over) {
+        const std::string line = saved.finish(game.record, over.winner);
+        terminal.finish();
+        std::printf("%s\n", line.c_str());
+        printNotes(saved);
         return 0;
     } catch (const crib::InputEnded&) {
-        host.finish();
+        terminal.finish();
         std::fputs("crib: input ended\n", stderr);
+        printNotes(saved);
         return 1;
     } catch (const std::exception& e) {
-        host.finish();
+        terminal.finish();
         std::fprintf(stderr, "crib: %s\n", e.what());
+        printNotes(saved);
         return 1;
     }
+}
+
+int printStats() {
+    const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
+    if (!data.ok()) {
+        std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
+        return 1;
+    }
+    const auto file = crib::store::resultsFile(data.path);
+    crib::report::StatsTally tally;
+    const auto scan = crib::store::scanResultsFile(
+        file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
+    if (!scan.error.empty()) {
+        std::fprintf(stderr, "crib: %s\n", scan.error.c_str());
+        return 1;
+    }
+    std::fputs(tally.table().c_str(), stdout);
+    if (const auto note = crib::report::skippedLinesNote(file, scan); !note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    return 0;
+}
+
+// The review of a journal: the game played back in-process, with nothing shown, then told hand
+// by hand.
+int printReview(const crib::Options& options) {
+    std::filesystem::path file;
+    if (options.reviewFile) {
+        file = *options.reviewFile;
+    } else {
+        const crib::store::Folder state =
+            crib::store::stateFolderPath(crib::store::processEnvironment());
+        const auto latest = state.ok() ? crib::store::findLatest(state.path) : std::nullopt;
+        if (!latest) {
+            std::fputs("crib: no game to review yet\n", stderr);
+            return 1;
+        }
+        file = *latest;
+    }
+    const crib::store::JournalReading reading = crib::store::readJournal(file);
+    if (!reading.usable()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
+                     reading.description.c_str());
+        return 1;
+    }
+    const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
+    const auto review = crib::reviewJournal(reading.journal, terms.settings);
+    const bool tty = ::isatty(1) == 1;
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    const crib::report::TextStyle style{crib::localeIsUtf8(),
+                                        tty && (noColor == nullptr || *noColor == '\0') &&
+                                            !(term != nullptr && std::string_view(term) == "dumb")};
+    std::fputs(
+        crib::report::reviewText(review.record, terms.settings,
+                                 {reading.journal.started, review.over, review.youWon}, style)
+            .c_str(),
+        stdout);
+    if (!reading.description.empty())
+        std::fprintf(stderr, "crib: %s: %s\n", file.c_str(), reading.description.c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("crib " CRIB_VERSION);
-        return 0;
-    }
-    if (argc != 1) {
-        std::fputs(kUsage, stderr);
+    const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);
         return 2;
+    }
+    const crib::Options& options = parsed.options;
+    switch (options.action) {
+        case crib::Options::Action::Help:
+            std::fputs(crib::kHelp, stdout);
+            return 0;
+        case crib::Options::Action::Version:
+            std::puts("crib " CRIB_VERSION);
+            return 0;
+        case crib::Options::Action::Stats:
+            return printStats();
+        case crib::Options::Action::Review:
+            return printReview(options);
+        case crib::Options::Action::Play:
+            break;
     }
     // Refused before anything is drawn: the layout needs the whole of 80 by 24.
     if (const auto size = crib::terminalSize(1);
@@ -88,7 +155,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return play();
+        return play(options);
     } catch (const std::exception& e) {
         crib::restoreTerminal();
         std::fprintf(stderr, "crib: %s\n", e.what());

@@ -5,43 +5,84 @@
 
 namespace crib {
 
-const char* const kUsage = "usage: crib [--new] [--seed N] [--stats] [--help] [--version]\n";
+const char* const kUsage =
+    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
+    "            [--fair] [--hints] | --stats | --review [FILE] | --help | --version\n";
 
 const char* const kHelp =
     "crib: two-handed cribbage to 121 points against the computer.\n"
     "\n"
-    "usage: crib [--new] [--seed N] [--stats] [--help] [--version]\n"
+    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
+    "            [--fair] [--hints] | --stats | --review [FILE] | --help | --version\n"
     "\n"
-    "  --new       start a new game, leaving an unfinished one as abandoned\n"
-    "  --seed N    deal from shuffles seeded N, N+1, N+2 ... (N from 0 to 4294967295),\n"
-    "              so that the same N deals the same game again\n"
-    "  --stats     print the results of the games finished so far\n"
-    "  --help      print this help;  --version  print the version\n"
+    "  --new        start a new game; an unfinished one is kept, as abandoned\n"
+    "  --seed N     a new game dealt from shuffles seeded N, N+1, N+2 ... (0 to 4294967295):\n"
+    "               the same N deals the same cards again\n"
+    "  --standard   the standard rules (below) instead of the house rules\n"
+    "  --short      a game to 61, once round the board\n"
+    "  --pace P     slow, normal or fast: how long messages stand and pegs take\n"
+    "  --fair       the computer keeps its best cards without a look at the turn-up\n"
+    "  --hints      the ? key tells the best keep at the discards and a card to play\n"
+    "  --stats      the results of the games finished so far\n"
+    "  --review     each hand of the last game, or of the journal FILE: your keep and\n"
+    "               the best one, your claims against the counts, the play\n"
     "\n"
     "Each hand: six cards are dealt to each player, each puts two in the box (the crib),\n"
     "a card is cut for the turn-up, the play goes to 31, then the hands and the box are\n"
-    "counted. The box passes between the players; the computer owns the first. You count\n"
-    "your own hand and box; a wrong claim gives the difference to the computer.\n"
+    "counted. You count your own hand and box; a wrong claim gives the difference to the\n"
+    "computer. The computer chooses its keep with a look at the turn-up, unless --fair.\n"
+    "                 house rules (the game's own)       standard rules (--standard)\n"
+    "  first box      the computer's                     cut for: the lower card\n"
+    "  the cut        by the owner of the box            by the other player\n"
+    "  jack turned up 2 for the other player             2 for the owner of the box\n"
+    "  flushes        never score                        hand 4 (5 with the turn-up),\n"
+    "                                                    box 5 when all five match\n"
     "\n"
     "Keys\n"
     "  Discards   A to F (or a to f) picks a card, RETURN accepts it; at the second card\n"
     "             SPACE starts the discards again. RETURN sends both cards to the box,\n"
     "             any other key starts again.\n"
-    "  The cut    SPACE cuts for the turn-up when the box is yours; SPACE continues.\n"
+    "  The cut    SPACE cuts for the turn-up when the cut is yours; SPACE continues.\n"
     "  The play   A to D (or a to d) picks a card, RETURN plays it, any other key\n"
     "             picks again; SPACE says go when no card fits under 31.\n"
     "  Counting   SPACE continues after each count. For your hand and your box type\n"
     "             the score: one digit and RETURN, or two digits and RETURN (any\n"
     "             other key starts the claim again); RETURN alone claims 0.\n"
+    "  Hints      with --hints, ? at the discards and in the play.\n"
     "  Anywhere   Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C quits.\n"
     "\n"
-    "Every game is saved as it is played, key by key, in $XDG_STATE_HOME/crib (by default\n"
-    "~/.local/state/crib): a game cut off by a closed terminal, a dropped connection or a\n"
-    "crash goes on where it stood the next time crib starts. Finished games are added to\n"
-    "$XDG_DATA_HOME/crib/results (by default ~/.local/share/crib/results).\n"
-    "\n"
+    "Every game is saved key by key in $XDG_STATE_HOME/crib (~/.local/state/crib): a game\n"
+    "cut off by a closed window, a dropped connection or a crash goes on where it stood\n"
+    "when crib next starts. Results go to $XDG_DATA_HOME/crib/results.\n"
     "The game needs a terminal of at least 80 columns and 24 rows. NO_COLOR turns off\n"
     "the red suits; a locale that is not UTF-8 gets plain ASCII pictures.\n";
+
+GameSettings Options::settings() const {
+    GameSettings s;
+    if (rules) s.rules = *rules;
+    if (winningScore) s.winningScore = *winningScore;
+    if (fairKeep) s.fairKeep = *fairKeep;
+    if (hints) s.hints = *hints;
+    return s;
+}
+
+std::string paceName(Pace pace) {
+    switch (pace) {
+        case Pace::Slow:
+            return "slow";
+        case Pace::Fast:
+            return "fast";
+        case Pace::Normal:
+            break;
+    }
+    return "normal";
+}
+
+std::optional<Pace> paceNamed(std::string_view name) {
+    for (Pace p : {Pace::Slow, Pace::Normal, Pace::Fast})
+        if (name == paceName(p)) return p;
+    return std::nullopt;
+}
 
 namespace {
 
@@ -62,6 +103,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         parsed.error = std::move(message);
         return parsed;
     };
+    int actions = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view value;
@@ -71,36 +113,60 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             arg = arg.substr(0, eq);
             hasValue = true;
         }
+        const std::string name(arg);
         auto takeValue = [&]() -> bool {
             if (hasValue) return true;
             if (i + 1 >= args.size()) return false;
             value = args[++i];
             return true;
         };
-        auto flag = [&](auto apply) {
-            if (hasValue) return false;
-            apply();
-            return true;
+        auto action = [&](Options::Action a) {
+            o.action = a;
+            ++actions;
         };
+        const bool flag = arg == "--help" || arg == "--version" || arg == "--stats" ||
+                          arg == "--new" || arg == "--standard" || arg == "--short" ||
+                          arg == "--fair" || arg == "--hints";
+        if (flag && hasValue) return fail(name + " takes no value");
         if (arg == "--help") {
-            if (!flag([&] { o.action = Options::Action::Help; }))
-                return fail("--help takes no value");
+            action(Options::Action::Help);
         } else if (arg == "--version") {
-            if (!flag([&] { o.action = Options::Action::Version; }))
-                return fail("--version takes no value");
+            action(Options::Action::Version);
         } else if (arg == "--stats") {
-            if (!flag([&] { o.action = Options::Action::Stats; }))
-                return fail("--stats takes no value");
+            action(Options::Action::Stats);
+        } else if (arg == "--review") {
+            action(Options::Action::Review);
+            // The file is optional: the next word, unless it is another option.
+            if (hasValue) {
+                if (value.empty()) return fail("--review= needs a file");
+                o.reviewFile = std::string(value);
+            } else if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+                o.reviewFile = args[++i];
+            }
         } else if (arg == "--new") {
-            if (!flag([&] { o.newGame = true; })) return fail("--new takes no value");
+            o.newGame = true;
+        } else if (arg == "--standard") {
+            o.rules = RuleSet::Standard;
+        } else if (arg == "--short") {
+            o.winningScore = kShortGame;
+        } else if (arg == "--fair") {
+            o.fairKeep = true;
+        } else if (arg == "--hints") {
+            o.hints = true;
         } else if (arg == "--seed") {
             if (!takeValue()) return fail("--seed needs a number");
             o.seed = wholeNumber(value);
             if (!o.seed) return fail("--seed takes a whole number from 0 to 4294967295");
+        } else if (arg == "--pace") {
+            if (!takeValue()) return fail("--pace needs slow, normal or fast");
+            o.pace = paceNamed(value);
+            if (!o.pace)
+                return fail("--pace takes slow, normal or fast, not '" + std::string(value) + "'");
         } else {
             return fail("unknown option '" + std::string(args[i]) + "'");
         }
     }
+    if (actions > 1) return fail("--help, --version, --stats and --review go alone");
     return parsed;
 }
 

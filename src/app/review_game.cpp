@@ -1,0 +1,58 @@
+#include "app/review_game.hpp"
+
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <string>
+
+#include "app/journal_host.hpp"
+#include "game/game.hpp"
+
+namespace crib {
+
+namespace {
+
+// A host with nothing behind it: once the journal's moves run out, the game ends there.
+class NoHost : public Host {
+  public:
+    void write(std::string_view) override {}
+    int readKey() override { throw InputEnded{}; }
+    void wait(long) override {}
+    std::uint32_t seed() override { throw InputEnded{}; }
+    void sendPort(int, int) override {}
+};
+
+}  // namespace
+
+ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {
+    std::vector<Recorded> records;
+    records.reserve(journal.records.size());
+    for (const auto& r : journal.records)
+        records.push_back({r.kind == store::JournalRecord::Kind::seed ? Recorded::Kind::Seed
+                                                                      : Recorded::Kind::Key,
+                           r.value});
+    NoHost nothing;
+    JournalHost host(nothing, nullptr, std::move(records));
+    Game game(host, settings);
+    ReviewedGame reviewed;
+    try {
+        game.run();
+    } catch (const GameOver& over) {
+        reviewed.over = true;
+        reviewed.youWon = over.winner == Player::User;
+    } catch (const InputEnded&) {
+    }
+    reviewed.record = game.record;
+    return reviewed;
+}
+
+bool localeIsUtf8() {
+    std::setlocale(LC_ALL, "");
+    std::string codeset;
+    for (const char* p = nl_langinfo(CODESET); p != nullptr && *p != '\0'; ++p)
+        if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return codeset == "utf8";
+}
+
+}  // namespace crib
