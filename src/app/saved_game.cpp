@@ -80,9 +80,11 @@ SavedGame::Resume SavedGame::resume(const Options& options, const std::filesyste
     store::JournalWriter resumed = store::JournalWriter::resume(file);
     const store::JournalReading& reading = resumed.reading();
     if (!reading.usable()) {
+        const std::string description = reading.description;
+        resumed = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
         notes_.push_back("crib: the unfinished game in " + file.string() +
-                         " could not be played back (" + reading.description + ")" +
+                         " could not be played back (" + description + ")" +
                          (renamed.error.empty()
                               ? "; it was put aside as " + renamed.path.filename().string()
                               : "") +
