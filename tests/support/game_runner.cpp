@@ -65,7 +65,7 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
 }
 
 GameResult playWholeGame(const GameOptions& options) {
-    WatchedGame wg(options.rules);
+    WatchedGame wg(options.rules, options.pace);
     ScriptedUser user(options.seed, options.wrongKeyRate, options.rules.rules);
     ChaosKeys chaos(options.seed, options.mix, options.rules.rules);
     bool stuck = false;

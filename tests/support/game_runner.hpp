@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game.hpp"
+#include "host/paced_host.hpp"
 #include "support/chaos_keys.hpp"
 #include "support/game_watch.hpp"
 
@@ -20,7 +21,8 @@ struct GameOptions {
     long maxKeys = 200000;      // a game that needs more keys than this is stuck
     bool chaos = false;         // the keys of ChaosKeys in place of the scripted user's
     ChaosMix mix{};
-    GameSettings rules{};  // the rules and length of the game
+    GameSettings rules{};       // the rules and length of the game
+    Pace pace = Pace::Normal;
 };
 
 struct GameResult {
@@ -42,7 +44,8 @@ struct GameResult {
 // second with every key, so each shuffle gets its own seed and a game replays exactly.
 class WatchedGame {
   public:
-    explicit WatchedGame(GameSettings rules = {}) : game(host, rules), watch(game, host.screen()) {}
+    explicit WatchedGame(GameSettings settings = {}, Pace pace = Pace::Normal)
+        : paced(host, pace), game(paced, settings), watch(game, host.screen()) {}
 
     // Plays until the game is over or next returns a negative key (the end of the keys),
     // or at most maxKeys keys; stops at the first problem the watch finds.
@@ -50,6 +53,7 @@ class WatchedGame {
                     long maxKeys = 200000, bool check = true);
 
     WatchedHost host;
+    PacedHost paced;  // the player's pace, between the game and its host
     Game game;
     GameWatch watch;
 };
