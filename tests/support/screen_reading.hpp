@@ -262,4 +262,40 @@ class SteppedGame {
     std::size_t next_ = 0;
 };
 
+// Cards of given ranks for a table of cases, each in the next suit (hearts first) that no
+// card of its rank made here has taken yet, so that no card is dealt twice.
+class CardMaker {
+  public:
+    Card operator()(int rank) { return card(rank, ++suitsUsed_.at(rank)); }
+    std::vector<Card> operator()(const std::vector<int>& ranks) {
+        std::vector<Card> cards;
+        for (int r : ranks) cards.push_back((*this)(r));
+        return cards;
+    }
+
+  private:
+    std::array<int, 14> suitsUsed_{};
+};
+
+// The play under way: each player holding the given unplayed cards in this order (as the
+// hand too), the current sequence so far and its count, and whose turn it is; the other
+// player played the sequence's last card. The cards played so far stand nowhere on the
+// screen; the cards each player plays from here are drawn from the first place of a
+// sequence on.
+inline void playUnderWay(SteppedGame& t, Player turn, const std::vector<Card>& mine,
+                         const std::vector<Card>& yours, const std::vector<Card>& sequence = {}) {
+    auto& r = t.game.record;
+    r.hand[Player::Computer].clear();
+    for (Card c : mine) r.hand[Player::Computer].push_back(c);
+    r.hand[Player::User].clear();
+    for (Card c : yours) r.hand[Player::User].push_back(c);
+    t.game.setUpPlay();
+    r.turn = turn;
+    r.lastPlayer = other(turn);
+    for (Card c : sequence) {
+        r.sequence.push_back(c);
+        r.count += cardValue(c);
+    }
+}
+
 }  // namespace crib::test
