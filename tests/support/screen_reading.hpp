@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +23,6 @@
 #include "host/virtual_terminal.hpp"
 #include "record/record.hpp"
 #include "rules/card.hpp"
-#include "screen/card_pictures.hpp"
 #include "screen/screen.hpp"
 #include "support/scripted_host.hpp"
 
@@ -48,8 +50,12 @@ inline Card card(std::string_view name) {
 
 inline Card card(int rank, int suit) { return makeCard(rank, static_cast<Suit>(suit)); }
 
-// The name in the corner of a card's picture.
-inline std::string cardName(Card c) { return rankText(c.rank) + suitLetter[c.suit]; }
+// The name in the corner of a card's picture: the other way round.
+inline std::string cardName(Card c) {
+    static constexpr const char* kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                             "7", "8", "9", "10", "J", "Q", "K"};
+    return std::string(kRanks[c.rank]) + "?HCDS"[c.suit];
+}
 
 template <std::size_t N>
 CardRow<N> row(std::initializer_list<const char*> names) {
