@@ -1,0 +1,165 @@
+// The computer's turn in the play: the card it chooses by its fixed priorities, the go,
+// and where the card it plays is drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "rules/play.hpp"
+#include "support/screen_reading.hpp"
+
+namespace crib {
+namespace {
+
+using test::card;
+using test::SteppedGame;
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<int> held;      // the ranks of the computer's unplayed cards, in their order
+    std::vector<int> sequence;  // the current sequence; the count is its sum
+    int expected;               // the position chosen, 0 for the go
+};
+
+const ChoiceCase kChoices[] = {
+    {"first card: the first that is not a 5", {5, 5, 9, 10}, {}, 3},
+    {"first card: three 5s then the fourth", {5, 5, 5, 10}, {}, 4},
+    {"first card: four 5s", {5, 5, 5, 5}, {}, 4},
+    {"first card: the very first", {10, 5, 5, 5}, {}, 1},
+    {"first card ignores the pair and the fifteen", {2, 7, 8, 9}, {7}, 1},
+    {"a pair rather than a fifteen", {10, 5, 2}, {5}, 2},
+    {"fifteen", {2, 6, 10}, {5}, 3},
+    {"the last card making fifteen", {10, 13, 2}, {5}, 2},
+    {"a pair rather than thirty-one", {6, 5}, {10, 10, 5}, 2},
+    {"the pair would pass 31: the last card", {8, 3, 2}, {10, 7, 8}, 3},
+    {"only a 6 at 25 makes thirty-one", {6}, {8, 7, 10}, 1},
+    {"no 5 to make 21", {9, 5}, {9, 7}, 1},
+    {"the last card that is not a 5 making 21", {9, 3, 5}, {9, 7}, 2},
+    {"only 5s making 21: the first", {5, 5}, {9, 7}, 1},
+    {"the last card does not fit: the first that fits", {12, 3, 11}, {6, 10, 9}, 2},
+    {"nothing fits", {12, 13}, {10, 10, 7}, 0},
+    {"a new sequence: the last card", {3, 8, 2}, {}, 3},
+    {"a new sequence: even a 5", {9, 5}, {}, 2},
+};
+
+int sumOf(const std::vector<int>& ranks) {
+    int s = 0;
+    for (int r : ranks) s += rankValue(r);
+    return s;
+}
+
+TEST(ChooseMyCard, FollowsItsPriorities) {
+    for (const ChoiceCase& c : kChoices) {
+        const int last = c.sequence.empty() ? 0 : c.sequence.back();
+        EXPECT_EQ(chooseMyCard(c.held, sumOf(c.sequence), last), c.expected) << c.name;
+    }
+}
+
+TEST(MyTurn, PlaysTheChosenCardOrDeclaresTheGo) {
+    for (const ChoiceCase& c : kChoices) {
+        SCOPED_TRACE(c.name);
+        SteppedGame t;
+        test::CardMaker make;
+        const auto sequence = make(c.sequence);
+        const auto held = make(c.held);
+        test::playUnderWay(t, Player::Computer, held, {}, sequence);
+        const auto& r = t.game.record;
+        const int count = r.count;
+        t.game.myTurn();
+        const auto shown = t.shown();
+        EXPECT_EQ(r.turn, Player::User);
+        if (c.expected == 0) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], (test::Shown{"UNABLE TO GO !!", 1250}));
+            EXPECT_TRUE(r.saidGo[Player::Computer]);
+            EXPECT_EQ(r.unplayed[Player::Computer].size(), static_cast<int>(held.size()));
+            EXPECT_EQ(r.count, count);
+            continue;
+        }
+        const Card chosen = held[static_cast<std::size_t>(c.expected - 1)];
+        for (const auto& s : shown) {
+            EXPECT_NE(s.text, "UNABLE TO GO !!");
+            EXPECT_NE(s.text, "NO CARDS LEFT !!");
+        }
+        const auto& left = r.unplayed[Player::Computer];
+        EXPECT_EQ(left.size(), static_cast<int>(held.size()) - 1);
+        EXPECT_EQ(std::count(left.begin(), left.end(), chosen), 0);
+        EXPECT_EQ(r.count, count + cardValue(chosen));
+        EXPECT_EQ(r.lastPlayer, Player::Computer);
+        // A go only from a thirty-one, which also ends the sequence.
+        EXPECT_EQ(r.saidGo[Player::Computer], r.count == 31);
+        if (r.count == 31) {
+            EXPECT_TRUE(r.sequence.empty());
+        } else {
+            ASSERT_EQ(r.sequence.size(), static_cast<int>(sequence.size()) + 1);
+            EXPECT_EQ(r.sequence.back(), chosen);
+        }
+    }
+}
+
+TEST(MyTurn, ThirtyOneWithTheOnlyCard) {
+    SteppedGame t;
+    test::playUnderWay(t, Player::Computer, {card("6C")}, {card("KD")},
+                       {card("8H"), card("7H"), card("10H")});
+    t.game.myTurn();
+    const auto& r = t.game.record;
+    EXPECT_EQ(r.score[Player::Computer], 2);
+    EXPECT_EQ(r.pointsFor[Player::Computer][static_cast<int>(Points::ThirtyOne)], 2);
+    EXPECT_EQ(r.count, 31);
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"THIRTY-ONE FOR TWO"});
+}
+
+TEST(MyTurn, NoCardsLeftIsAGoAtEveryTurn) {
+    SteppedGame t;
+    test::playUnderWay(t, Player::Computer, {}, {card("KD")}, {card("10H"), card("2H")});
+    const auto& r = t.game.record;
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        t.host.clearLog();
+        t.game.record.turn = Player::Computer;
+        t.game.myTurn();
+        EXPECT_EQ(t.shown(), (std::vector<test::Shown>{{"NO CARDS LEFT !!", 1250}}));
+        EXPECT_TRUE(r.saidGo[Player::Computer]);
+        EXPECT_EQ(r.turn, Player::User);
+        EXPECT_EQ(r.unplayed[Player::Computer].size(), 0);
+        EXPECT_EQ(r.count, 12);
+    }
+}
+
+TEST(MyTurn, PlayingTheFirstOfThreeLeavesTheOthersSwapped) {
+    // 3, 8, 2 after a 3: the pair is at position 1, and the 2 takes its place.
+    SteppedGame t;
+    test::playUnderWay(t, Player::Computer, {card("3C"), card("8C"), card("2C")}, {card("KD")},
+                       {card("10H"), card("3H")});
+    t.game.myTurn();
+    const auto& left = t.game.record.unplayed[Player::Computer];
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0], card("2C"));
+    EXPECT_EQ(left[1], card("8C"));
+    EXPECT_EQ(t.game.record.score[Player::Computer], 2);
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"PAIR FOR TWO"});
+}
+
+TEST(MyTurn, CardsStandFromColumn54FourColumnsApart) {
+    // A new sequence: the computer leads its last card, the 9, then at its next turn the 2.
+    SteppedGame t;
+    test::playUnderWay(t, Player::Computer, {card("2C"), card("9C")}, {card("KD")});
+    t.game.myTurn();
+    const auto& screen = t.screen();
+    EXPECT_EQ(screen.at(9, 54).ch, 0xda);
+    EXPECT_EQ(screen.text(10, 55, 2), "9C");
+    EXPECT_EQ(screen.at(17, 54).ch, 0xc0);
+    EXPECT_EQ(screen.at(9, 53).ch, ' ');
+
+    t.game.record.turn = Player::Computer;
+    t.game.myTurn();
+    EXPECT_EQ(screen.at(9, 58).ch, 0xda);
+    EXPECT_EQ(screen.text(10, 59, 2), "2C");
+    // The first card shows a four-column strip, its corner still readable.
+    EXPECT_EQ(screen.text(10, 55, 2), "9C");
+    EXPECT_EQ(screen.at(9, 68).ch, 0xbf);
+}
+
+}  // namespace
+}  // namespace crib
