@@ -80,7 +80,7 @@ TEST(StoreJournal, WrittenAsDocumentedAndReadBack) {
     EXPECT_EQ(r.journal.version, 1);
     EXPECT_EQ(r.journal.program, "1.0.0");
     EXPECT_EQ(r.journal.started, "2026-12-22T05:38:04Z");
-    EXPECT_EQ(r.journal.options, (Options{{"rules", "standard"}, {"pace", "fast"}}));
+    EXPECT_EQ(r.journal.options, (JournalOptions{{"rules", "standard"}, {"pace", "fast"}}));
     EXPECT_EQ(r.journal.records, (std::vector<JournalRecord>{{Kind::seed, 4294967295u},
                                                              {Kind::key, 65},
                                                              {Kind::key, 0},

@@ -54,14 +54,14 @@ struct JournalRecord {
     bool operator==(const JournalRecord&) const = default;
 };
 
-using Options = std::vector<std::pair<std::string, std::string>>;
+using JournalOptions = std::vector<std::pair<std::string, std::string>>;
 
 // What a journal holds.
 struct Journal {
     int version = 0;
     std::string program;
     std::string started;
-    Options options;  // in the order written
+    JournalOptions options;  // in the order written
     std::vector<JournalRecord> records;
     std::optional<std::string> ended;  // the word of the end line: "over", "abandoned"
 };
@@ -100,7 +100,7 @@ JournalReading readJournal(const std::filesystem::path& file);
 // What a new journal starts with.
 struct JournalHeader {
     std::string program;      // the version of crib, printable ASCII
-    Options options;          // names of a-z, 0-9, '-', '_'; values as in the format above
+    JournalOptions options;   // names of a-z, 0-9, '-', '_'; values as in the format above
     std::time_t started = 0;  // 0: now
 };
 
