@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -125,6 +126,9 @@ int printReview(const crib::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file that reaches the size limit fails its write, which the saved game reports; it
+    // never ends the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);

@@ -25,9 +25,9 @@ const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" 
 
 }  // namespace
 
-store::Options journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
                               std::optional<std::uint32_t> seed) {
-    store::Options options = {
+    store::JournalOptions options = {
         {"rules", rulesName(settings)},
         {"length", std::to_string(settings.winningScore)},
         {"keep", settings.fairKeep ? "fair" : "turn-up"},
@@ -38,7 +38,7 @@ store::Options journalOptions(const GameSettings& settings, Pace pace,
     return options;
 }
 
-JournalTerms termsOf(const store::Options& options) {
+JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
     for (const auto& [name, value] : options) {
         if (name == "rules")

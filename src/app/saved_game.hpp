@@ -76,8 +76,8 @@ struct JournalTerms {
     Pace pace = Pace::Normal;
     std::optional<std::uint32_t> seed;
 };
-JournalTerms termsOf(const store::Options& options);
-store::Options journalOptions(const GameSettings& settings, Pace pace,
+JournalTerms termsOf(const store::JournalOptions& options);
+store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
                               std::optional<std::uint32_t> seed);
 
 }  // namespace crib
