@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
         "{\"mode\":\"%s\",\"games\":%d,\"finished\":%ld,\"seconds\":%.3f,\"games_per_second\":%.1f,"
         "\"paced_seconds_per_game\":%.1f,\"board_seconds_per_game\":%.1f,"
         "\"message_seconds_per_game\":%.1f,\"keys_per_game\":%.1f,\"bytes_per_game\":%.0f}\n",
-        mode, games, finished, seconds, games / seconds,
-        waits / kCountsPerSecond / games, board / kCountsPerSecond / games,
-        (waits - board) / kCountsPerSecond / games, static_cast<double>(keys) / games,
-        static_cast<double>(bytes) / games);
+        mode, games, finished, seconds, games / seconds, waits / kCountsPerSecond / games,
+        board / kCountsPerSecond / games, (waits - board) / kCountsPerSecond / games,
+        static_cast<double>(keys) / games, static_cast<double>(bytes) / games);
 }
