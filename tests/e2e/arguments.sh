@@ -1,6 +1,6 @@
 # The command line: --help and --version on standard output with status 0; anything else is
 # refused with the usage on standard error and status 2, before the terminal is touched.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 
 out=$("$CRIB" --help 2> "$WORK/err") || fail "--help: status $?"
 [ -s "$WORK/err" ] && fail "--help wrote to stderr"

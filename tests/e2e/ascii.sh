@@ -1,6 +1,6 @@
 # Under a locale that is not UTF-8 the screen is plain ASCII: + - | for the frames, . for the
 # holes, and not one byte above 127; the columns are the same as in UTF-8.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 start_pane 80x24 "$(run_script game LANG=C.UTF-8 LC_ALL=C)"

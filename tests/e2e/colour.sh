@@ -2,7 +2,7 @@
 # NO_COLOR (and TERM=dumb) turn the red off. The suits show once the game has dealt cards:
 # when no card is on the screen within the time limit, only the absence of any other colour
 # is checked here (the translation's unit test covers the red suits themselves).
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 # Reads a colour capture and prints: red-ok black-ok wrong, counting suit symbols.
@@ -48,19 +48,24 @@ judge() {
     END { print redok, blackok, wrong }'
 }
 
-tm -f /dev/null new-session -d -s colour -x 80 -y 24 "env LC_ALL=C.UTF-8 '$CRIB'; sleep 600"
-tm new-session -d -s plain -x 80 -y 24 "env LC_ALL=C.UTF-8 NO_COLOR=1 '$CRIB'; sleep 600"
-tm new-session -d -s dumb -x 80 -y 24 "env LC_ALL=C.UTF-8 TERM=dumb '$CRIB'; sleep 600"
+# Three games side by side on one server, each its own session: "e2e" in colour, "plain"
+# under NO_COLOR, "dumb" under TERM=dumb.
+start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8)"
+for session in plain dumb; do
+    setting=NO_COLOR=1
+    [ "$session" = dumb ] && setting=TERM=dumb
+    tm new-session -d -s "$session" -x 80 -y 24 "$(run_script "$session" LC_ALL=C.UTF-8 "$setting")"
+done
 
 limit=$((SECONDS + 10))
-until tm capture-pane -p -t colour | grep -q '[♥♣♦♠]'; do
+until pane_text | grep -q '[♥♣♦♠]'; do
     [ "$SECONDS" -lt "$limit" ] || break
     sleep 0.2
 done
 sleep 0.5
 
-read -r redok blackok wrong <<< "$(tm capture-pane -p -e -t colour | judge)"
-[ "$wrong" = 0 ] || fail "$wrong cells in the wrong colour: $(tm capture-pane -p -e -t colour | cat -v)"
+read -r redok blackok wrong <<< "$(pane_colours | judge)"
+[ "$wrong" = 0 ] || fail "$wrong cells in the wrong colour: $(pane_colours | cat -v)"
 if [ $((redok + blackok)) = 0 ]; then
     echo "note: no card on the screen yet; checked that nothing else is coloured"
 else

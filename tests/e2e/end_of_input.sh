@@ -1,7 +1,7 @@
 # The end of input ends the game at once, from a file, a closed or an empty pipe: "crib: input
 # ended" on standard error, status 1. Keys from a file are read one byte at a time, so what
 # follows the keys the game read stays in the file for the next reader.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 
 check_ended() {  # NAME: checks $WORK/out, $WORK/err, $status and $elapsed
     [ "$status" = 1 ] || fail "$1: status $status, not 1"

@@ -7,7 +7,7 @@
 #
 # What the game writes is logged (tmux pipe-pane), so each showing of a prompt can be counted:
 # one odd key, one more showing. Pauses are sped up with libfaketime.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 need_fast_clock
 export LC_ALL=C.UTF-8
@@ -88,7 +88,6 @@ odd_keys() {
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
 wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
-fast_clock_started
 sleep 0.3
 
 # The first prompt.
@@ -136,7 +135,7 @@ for locale in C.UTF-8 C; do
         sleep 0.5
         printf "$bytes"
         printf 'b'
-    } | LC_ALL=$locale LD_PRELOAD=$FAKETIME_LIB FAKETIME=$FAKETIME_SPEC "$CRIB" > "$WORK/piped" 2> "$WORK/err"
+    } | launch env LC_ALL="$locale" LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$FAKETIME_SPEC" "$CRIB" > "$WORK/piped" 2> "$WORK/err"
     status=$?
     [ "$status" = 1 ] && [ "$(cat "$WORK/err")" = "crib: input ended" ] ||
         fail "$locale, piped: status $status, $(cat "$WORK/err")"

@@ -1,32 +1,198 @@
-# Shared helpers for the end-to-end tests: a private tmux server per test, cleaned up on exit.
-# Source it with the binary's path in $1.
+# Shared by the end-to-end tests (sourced, not run: CTest runs only the *.sh files).
+# Usage in a test: source "$(dirname "$0")/lib.bash" "$1"
+#
+# It gives: $CRIB (the binary), $WORK (a private directory, also the test's HOME), tm (tmux on
+# the test's own server), start_pane, pane_text, pane_colours, pane_info, wait_for, wait_gone,
+# wait_still, wait_file, crib_pid, run_script, launch, fail, skip, need, need_tmux,
+# need_fast_clock; and it ends every process the test started however the test ends.
+#
+# Every process a test starts carries CRIB_E2E_OWNER (one value per run of a test) in its
+# environment, the tmux servers and what runs in their panes included; cleanup.bash ends them
+# all by that mark. It runs when the test exits, on SIGINT and SIGTERM, and, from a watchdog
+# outside the test's process tree, when the test is killed outright: CTest ends a test that
+# runs out of time with SIGKILL to the script and every process below it, which leaves no trap
+# to run and the tmux servers (which leave for a session of their own) still running.
+# Under CTest, CRIB_E2E_SUITE names a folder where the runs leave their records (the crib
+# processes started, the work folders), for the check at the end of the suite (suite.bash).
 
-CRIB=${1:?usage: bash TEST.sh path/to/crib}
-CRIB=$(cd "$(dirname "$CRIB")" && pwd)/$(basename "$CRIB")
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+CRIB=$(realpath "${1:?usage: bash NAME.sh path/to/crib}")
+[ -x "$CRIB" ] || { echo "no binary at $1"; exit 1; }
+
+# The locale of the test's own tools: columns are counted, and the screen is read, in UTF-8
+# whatever the caller's locale (a login shell may have none). A test that wants the game in
+# another locale gives the game its own.
+export LC_ALL=C.UTF-8
+unset LANG LANGUAGE TMUX
 export CRIB_SOUND=off
-SOCK="crib-e2e-$$-$RANDOM"
-WORK=$(mktemp -d)
-T() { tmux -L "$SOCK" "$@"; }
-cleanup() { T kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
 
-# Runs a command in a fresh 80x24 pane (or the size given) under bash.
-start_pane() {  # start_pane COLS ROWS COMMAND
-    T -f /dev/null new-session -d -s main -x "$1" -y "$2" "bash --norc --noprofile"
-    T set-option -g status off
-    T resize-window -t main -x "$1" -y "$2" 2>/dev/null || true
-    sleep 0.2
-    T send-keys -t main "$3" Enter
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/crib-e2e.XXXXXX")
+# Nothing the game or a tool writes may reach the real home.
+mkdir -p "$WORK/home" "$WORK/tmux"
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share \
+    XDG_STATE_HOME=$WORK/home/.local/state XDG_CACHE_HOME=$WORK/home/.cache
+
+export CRIB_E2E_OWNER="$$.$(date +%s%N)"
+E2E_RECORDS=$WORK
+if [ -n "${CRIB_E2E_SUITE:-}" ]; then
+    mkdir -p "$CRIB_E2E_SUITE"
+    E2E_RECORDS=$CRIB_E2E_SUITE
+    echo "$CRIB_E2E_OWNER $WORK" >> "$E2E_RECORDS/work-dirs"
+fi
+
+# The watchdog: a session of its own (a Ctrl-C at the terminal does not reach it), no parent
+# in the test's tree, its output away from CTest's pipes. It waits for the test to be gone.
+(
+    exec setsid env -u CRIB_E2E_OWNER bash -c \
+        'tail --pid="$1" -f /dev/null; shift; exec bash "$@"' watchdog "$$" \
+        "$E2E_DIR/cleanup.bash" "$CRIB_E2E_OWNER" "$WORK" "$E2E_RECORDS" \
+        < /dev/null > /dev/null 2>&1 &
+    echo $! > "$WORK/watchdog"
+)
+
+e2e_cleanup() {
+    env -u CRIB_E2E_OWNER bash "$E2E_DIR/cleanup.bash" "$CRIB_E2E_OWNER" "$WORK" "$E2E_RECORDS" "$$"
+    # The watchdog leads its own process group: it goes with its tail.
+    [ -n "${E2E_WATCHDOG:-}" ] && kill -- "-$E2E_WATCHDOG" 2>/dev/null
+    return 0
 }
-screen() { T capture-pane -t main -p "$@"; }
-# Waits until the pane shows the text, for at most the seconds given (default 20).
+E2E_WATCHDOG=$(cat "$WORK/watchdog")
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${PANE_STARTED:-}" ]; then
+        echo "--- the pane:"
+        pane_text
+        echo "---"
+    fi
+    exit 1
+}
+
+# skip REASON: the test cannot run here (exit 77, which CTest counts as skipped). Under
+# CI=true that is a failure: a package missing from CI must never pass for a green run.
+skip() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $* (under CI=true a test that cannot run fails)"
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
+# need COMMAND PACKAGE: skips the test unless COMMAND is installed (Debian's PACKAGE has it).
+need() {
+    command -v "$1" > /dev/null 2>&1 || skip "$1 is not installed (Debian: $2)"
+}
+
+need_tmux() { need tmux tmux; }
+
+# need_fast_clock: FAKETIME_LIB and FAKETIME_SPEC for a clock fixed at a start and running 40
+# times too fast, which speeds up the game's pauses; FAST_CLOCK is the two as environment
+# settings for run_script. The library is preloaded rather than run through the faketime
+# wrapper, which would stay behind as crib's parent: a Ctrl-C would end it before crib had
+# restored the terminal.
+need_fast_clock() {
+    FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2> /dev/null | head -1)
+    [ -n "$FAKETIME_LIB" ] || skip "libfaketime is not installed (Debian: faketime)"
+    FAKETIME_SPEC='@2026-12-22 10:20:30 x40'
+    FAST_CLOCK="LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC'"
+}
+
+# launch COMMAND...: runs COMMAND (crib, perhaps behind env) in the same process, its id
+# recorded first: libfaketime keeps its clock in shared memory named after the process, which
+# a process ended by a signal leaves behind, and cleanup.bash removes what the recorded ones left.
+launch() {
+    sh -c 'echo "$CRIB_E2E_OWNER $$" >> "$0"; exec "$@"' "$E2E_RECORDS/launched" "$@"
+}
+
+# tmux on this test's own server, UTF-8 whatever the locale.
+tm() { tmux -u -S "$SOCKET" "$@"; }
+
+# start_pane COLSxROWS COMMAND: a detached session "e2e" of that size running COMMAND in sh,
+# on a new server. A server of its own for each pane: a server just killed may still be
+# shutting down on its socket, and a new session there would go with it.
+PANES=0
+start_pane() {
+    local size=$1
+    shift
+    SOCKET=$WORK/tmux/$PANES
+    PANES=$((PANES + 1))
+    tm -f /dev/null new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "$*"
+    tm set-option -g remain-on-exit on
+    PANE_STARTED=1
+}
+
+pane_text() { tm capture-pane -p -t e2e; }
+pane_colours() { tm capture-pane -p -e -t e2e; }
+pane_info() { tm display-message -p -t e2e "$1"; }
+
+# wait_for TEXT [SECONDS]: until the pane shows TEXT (fixed string).
 wait_for() {
-    local deadline=$((SECONDS + ${2:-20}))
-    while ((SECONDS < deadline)); do
-        screen | grep -qF -- "$1" && return 0
+    local limit=$((SECONDS + ${2:-10}))
+    until pane_text | grep -qF -- "$1"; do
+        [ "$SECONDS" -lt "$limit" ] || fail "the pane never showed: $1"
         sleep 0.1
     done
-    echo "timed out waiting for: $1"; screen; return 1
 }
-fail() { echo "FAIL: $*"; exit 1; }
+
+# wait_gone TEXT [SECONDS]: until the pane no longer shows TEXT.
+wait_gone() {
+    local limit=$((SECONDS + ${2:-10}))
+    while pane_text | grep -qF -- "$1"; do
+        [ "$SECONDS" -lt "$limit" ] || fail "the pane still shows: $1"
+        sleep 0.1
+    done
+}
+
+# wait_still [SECONDS]: until the screen has stayed the same for a second (the game waits
+# for a key), then prints it.
+wait_still() {
+    local limit=$((SECONDS + ${1:-30})) last now
+    last=$(pane_text)
+    while :; do
+        sleep 1
+        now=$(pane_text)
+        [ "$now" = "$last" ] && break
+        [ "$SECONDS" -lt "$limit" ] || return 1
+        last=$now
+    done
+    printf '%s\n' "$now"
+}
+
+# wait_file PATH [SECONDS]: until PATH exists and is not empty.
+wait_file() {
+    local limit=$((SECONDS + ${2:-10}))
+    until [ -s "$1" ]; do
+        [ "$SECONDS" -lt "$limit" ] || fail "no $1 after ${2:-10} s"
+        sleep 0.1
+    done
+}
+
+# The process id of crib running under the pane's shell.
+crib_pid() {
+    local shell_pid
+    shell_pid=$(pane_info '#{pane_pid}')
+    ps -o pid= -o comm= --ppid "$shell_pid" | awk '$2 == "crib" { print $1 }'
+}
+
+# A script for the pane: the terminal settings before and after crib, and crib's status.
+# run_script NAME ENV...: writes $WORK/NAME.sh, which leaves before, after and status in $WORK.
+run_script() {
+    local name=$1
+    shift
+    {
+        echo "trap : INT QUIT  # Ctrl-C and Ctrl-\\ are for crib; the script goes on to record what crib left"
+        echo "ulimit -c 0"
+        echo "cd '$WORK'"
+        echo "stty -g > before"
+        echo "sh -c 'echo \"\$CRIB_E2E_OWNER \$\$\" >> \"\$0\"; exec \"\$@\"' '$E2E_RECORDS/launched' env $* '$CRIB' 2> stderr"
+        echo "echo \$? > status"
+        echo "stty -g > after"
+        echo "sleep 600"
+    } > "$WORK/$name.sh"
+    echo "sh '$WORK/$name.sh'"
+}

@@ -1,21 +1,25 @@
 """Plays crib in a tmux pane by reading the screen and answering each prompt.
 
-Usage: play_game.py SOCKET FINAL_SCREEN_FILE. Exits 0 once GAME OVER is on the screen.
+Usage: play_game.py SOCKET FINAL_SCREEN_FILE [SESSION]. SOCKET is a tmux socket name (-L) or,
+with a slash in it, its path (-S); SESSION is "main" unless given. Exits 0 once GAME OVER is on
+the screen.
 """
 import subprocess
 import sys
 import time
 
 SOCK, FINAL = sys.argv[1], sys.argv[2]
+SESSION = sys.argv[3] if len(sys.argv) > 3 else "main"
+SERVER = ["-S", SOCK] if "/" in SOCK else ["-L", SOCK]
 VALUES = {"A": 1, "J": 10, "Q": 10, "K": 10}
 
 
 def tmux(*args):
-    return subprocess.run(["tmux", "-L", SOCK, *args], capture_output=True, text=True).stdout
+    return subprocess.run(["tmux", *SERVER, *args], capture_output=True, text=True).stdout
 
 
 def screen():
-    lines = tmux("capture-pane", "-t", "main", "-p").split("\n")
+    lines = tmux("capture-pane", "-t", SESSION, "-p").split("\n")
     return [(line + " " * 80)[:80] for line in (lines + [""] * 24)[:24]]
 
 
@@ -25,7 +29,7 @@ def at(rows, row, col, length):
 
 
 def send(*keys):
-    tmux("send-keys", "-t", "main", *keys)
+    tmux("send-keys", "-t", SESSION, *keys)
 
 
 def rank_value(strip):

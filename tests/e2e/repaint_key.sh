@@ -3,7 +3,7 @@
 # again, no wrong-key message), and the next real key is taken as usual. Checked at the first
 # discard prompt and at the play prompt; what the game writes is logged (tmux pipe-pane) to
 # count the showings of each prompt. Pauses are sped up with libfaketime.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 need_fast_clock
 export LC_ALL=C.UTF-8
@@ -78,7 +78,6 @@ repaint() {
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
 tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
 wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
-fast_clock_started
 sleep 0.3
 
 repaint "discard prompt" "$FIRST" C-l

@@ -1,7 +1,7 @@
 # Resizing during a game: too small a window shows a one-line notice in place of the game
 # and keys typed blind are dropped; once the window is large enough again the whole screen
 # is painted back as it was.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"

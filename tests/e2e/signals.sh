@@ -2,7 +2,7 @@
 # terminal settings come back exactly as they were (stty -g before and after, inside the
 # pane), the cursor shows again, one line says why the game stopped, and the exit status
 # tells the signal (128 + its number).
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 for sig in INT TERM HUP QUIT SEGV ABRT; do

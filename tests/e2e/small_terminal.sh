@@ -1,6 +1,6 @@
 # A terminal smaller than 80x24 is refused before anything is drawn: one line on standard
 # error that names its size and the size needed, status 1, the terminal left as it was.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 for size in 60x20 79x24 80x23; do

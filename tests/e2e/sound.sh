@@ -1,48 +1,25 @@
-#!/usr/bin/env bash
 # Peg tones on a real sound server: a private PulseAudio server with a null sink, the game's
 # tone port playing peg moves into it (through tone-measure, built beside the game), the
 # sink's monitor recorded with parec, and every tone checked for its pitch. Then the same with
 # the port told to keep quiet, over ssh and without a terminal: nothing may arrive.
-# Skipped (exit 77) where no server can be started.
-#
-#   bash sound.sh path/to/crib
-set -u
-
-crib=${1:?usage: bash sound.sh path/to/crib}
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-command -v pulseaudio >/dev/null || skip "no pulseaudio here (Debian: pulseaudio)"
-command -v parec >/dev/null && command -v pactl >/dev/null ||
-    skip "no parec or pactl here (Debian: pulseaudio-utils)"
-ldconfig -p 2>/dev/null | grep -q 'libpulse-simple\.so\.0' ||
-    skip "no libpulse-simple.so.0 here (Debian: libpulse0)"
-measure=$(cd "$(dirname "$crib")" && pwd)/tone-measure
+source "$(dirname "$0")/lib.bash" "$1"
+need pulseaudio pulseaudio
+need parec pulseaudio-utils
+need pactl pulseaudio-utils
+need python3 python3
+# The library as the game finds it: through the dynamic loader (ldconfig, which could list it,
+# is not on an ordinary user's PATH).
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' libpulse-simple.so.0 2> /dev/null ||
+    skip "the dynamic loader finds no libpulse-simple.so.0 (Debian: libpulse0)"
+measure=$(dirname "$CRIB")/tone-measure
 [ -x "$measure" ] || fail "$measure is missing: it is built with the game"
 
-work=$(mktemp -d)
-server=
+work=$WORK
 recorder=
-cleanup() {
-    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null
-        wait "$server" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # The server's and its clients' files all live in $work; nothing reaches the user's own.
 mkdir -m 700 "$work/runtime"
-export HOME=$work XDG_RUNTIME_DIR=$work/runtime PULSE_SERVER=unix:$work/native
+export XDG_RUNTIME_DIR=$work/runtime PULSE_SERVER=unix:$work/native
 unset DISPLAY DBUS_SESSION_BUS_ADDRESS PULSE_SINK PULSE_SOURCE
 # norewinds: a null sink that rewinds holds a new stream back for up to a second or two.
 cat >"$work/server.pa" <<EOF

@@ -1,7 +1,7 @@
 # The start-up screen in an 80x24 terminal: headings, the board box with its holes, the
 # message frame, all in UTF-8; the cursor hidden while the game runs. Ctrl-C then ends the
 # game with the board left on the screen, the cursor shown again below the layout.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"

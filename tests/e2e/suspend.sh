@@ -1,6 +1,6 @@
 # Ctrl-Z under an interactive shell: the game stops with the terminal given back as it was
 # (settings, cursor), and after fg it takes raw mode again and paints the whole screen.
-source "$(dirname "$0")/common.bash" "$1"
+source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 command -v bash >/dev/null || fail "no bash"
 
