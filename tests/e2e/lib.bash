@@ -105,7 +105,15 @@ need_fast_clock() {
 # launch COMMAND...: runs COMMAND (crib, perhaps behind env) in the same process, its id
 # recorded first: libfaketime keeps its clock in shared memory named after the process, which
 # a process ended by a signal leaves behind, and cleanup.bash removes what the recorded ones left.
+# Every game a test starts is a new game with a state folder of its own, so that no game
+# resumes another's journal; a test of the saved game sets E2E_SHARED_STATE=1 to keep one.
+fresh_state() {
+    [ -n "${E2E_SHARED_STATE:-}" ] ||
+        export XDG_STATE_HOME=$(mkdir -p "$WORK/home/.local" && mktemp -d "$WORK/home/.local/state-XXXXXX")
+}
+
 launch() {
+    fresh_state
     sh -c 'echo "$CRIB_E2E_OWNER $$" >> "$0"; exec "$@"' "$E2E_RECORDS/launched" "$@"
 }
 
@@ -184,6 +192,7 @@ crib_pid() {
 run_script() {
     local name=$1
     shift
+    fresh_state
     {
         echo "trap : INT QUIT  # Ctrl-C and Ctrl-\\ are for crib; the script goes on to record what crib left"
         echo "ulimit -c 0"
