@@ -1,0 +1,84 @@
+# The saved game, end to end: the real binary in tmux under a fast clock, played by a script
+# that reads the screen, cut off again and again (kill -9 at a prompt and in the middle of a
+# move, a hang-up, the terminal closed) and started again each time. At a prompt the game must
+# come back exactly as it stood; wherever it was cut it must play on, and the last start must
+# play it to GAME OVER, keep its result, and show it in --stats and --review.
+source "$(dirname "$0")/lib.bash" "$1"
+need_tmux
+need python3 python3
+need_fast_clock
+export E2E_SHARED_STATE=1  # one state folder: each start resumes the game cut off before
+STATE=$XDG_STATE_HOME/crib
+
+start_game() {
+    start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
+    wait_for "CARDS IN MY HAND" 10
+}
+
+# Plays for a while, then stops answering.
+play_for() {
+    python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+    local driver=$!
+    sleep "$1"
+    kill "$driver" 2> /dev/null
+    wait "$driver" 2> /dev/null
+    return 0
+}
+
+unfinished() { grep -L '^end ' "$STATE"/*.journal 2> /dev/null | wc -l; }
+
+exact=0
+RANDOM=7
+start_game
+for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    play_for "0.$((RANDOM % 9 + 1))"
+    if pane_text | grep -q "GAME OVER"; then break; fi
+    case $((round % 4)) in
+        0 | 1)
+            # At a prompt: the screen as it stood, and again after the restart.
+            before=$(wait_still 20) || fail "round $round: the game never waited for a key"
+            kill -KILL "$(crib_pid)"
+            ;;
+        2)
+            # In the middle of whatever the game was doing.
+            python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+            driver=$!
+            sleep "0.$((RANDOM % 5 + 1))"
+            kill -HUP "$(crib_pid)"
+            kill "$driver" 2> /dev/null
+            wait "$driver" 2> /dev/null
+            before=
+            ;;
+        3)
+            # The terminal closed under the game, at a prompt.
+            before=$(wait_still 20) || fail "round $round: the game never waited for a key"
+            tm kill-server
+            ;;
+    esac
+    sleep 0.3
+    [ "$(unfinished)" = 1 ] || fail "round $round: $(unfinished) unfinished journals, not 1"
+    start_game
+    after=$(wait_still 20) || fail "round $round: the resumed game never waited for a key"
+    if [ -n "$before" ]; then
+        [ "$after" = "$before" ] || {
+            diff <(echo "$before") <(echo "$after")
+            fail "round $round: the resumed screen is not the screen the game was cut off at"
+        }
+        exact=$((exact + 1))
+    fi
+done
+[ "$exact" -ge 6 ] || fail "only $exact exact resumes"
+
+# Played to the end on the last start.
+python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+wait $! || fail "the resumed game did not reach GAME OVER"
+wait_file "$WORK/status"
+[ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status"): $(cat "$WORK/stderr")"
+[ "$(unfinished)" = 0 ] || fail "the finished game's journal is not closed"
+results=$XDG_DATA_HOME/crib/results
+[ "$(wc -l < "$results")" = 1 ] || fail "the results hold $(wc -l < "$results") lines, not 1"
+"$CRIB" --stats > "$WORK/stats" || fail "--stats failed"
+grep -q "1" "$WORK/stats" || fail "--stats: $(cat "$WORK/stats")"
+"$CRIB" --review > "$WORK/review" || fail "--review failed"
+grep -q "Points in the play" "$WORK/review" || fail "--review: $(cat "$WORK/review")"
+echo "PASS: $exact cut-offs at a prompt came back exactly; the game played on to GAME OVER"
