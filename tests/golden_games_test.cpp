@@ -35,9 +35,10 @@ test::GameResult playGolden(std::uint32_t seed, bool chaos) {
                                     .checkState = false,
                                     .maxKeys = 20000,
                                     .chaos = true,
-                                    .mix = test::soakMix(seed)});
+                                    .mix = test::soakMix(seed),
+                                    .digest = true});
     return test::playWholeGame(
-        {.seed = seed, .wrongKeyRate = seed % 2 ? 0.08 : 0.0, .checkState = false});
+        {.seed = seed, .wrongKeyRate = seed % 2 ? 0.08 : 0.0, .checkState = false, .digest = true});
 }
 
 TEST(Golden, EveryGameOfTheCorpusIsPlayedByteForByte) {

@@ -66,6 +66,7 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
 
 GameResult playWholeGame(const GameOptions& options) {
     WatchedGame wg(options.rules, options.pace);
+    wg.host.keepDigest = options.digest;
     ScriptedUser user(options.seed, options.wrongKeyRate, options.rules.rules);
     ChaosKeys chaos(options.seed, options.mix, options.rules.rules);
     bool stuck = false;

@@ -21,8 +21,9 @@ struct GameOptions {
     long maxKeys = 200000;      // a game that needs more keys than this is stuck
     bool chaos = false;         // the keys of ChaosKeys in place of the scripted user's
     ChaosMix mix{};
-    GameSettings rules{};       // the rules and length of the game
+    GameSettings rules{};  // the rules and length of the game
     Pace pace = Pace::Normal;
+    bool digest = false;  // keep the digest of the host's whole log
 };
 
 struct GameResult {

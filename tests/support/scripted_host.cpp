@@ -16,6 +16,7 @@ void ScriptedHost::mix(unsigned char byte) {
 }
 
 void ScriptedHost::mixEvent(char kind, long a, long b) {
+    if (!keepDigest) return;
     inWrite_ = false;
     mix(static_cast<unsigned char>(kind));
     for (long v : {a, b})
@@ -24,9 +25,11 @@ void ScriptedHost::mixEvent(char kind, long a, long b) {
 
 void ScriptedHost::write(std::string_view bytes) {
     vt_.feed(bytes);
-    if (!inWrite_) mix('W');
-    inWrite_ = true;
-    for (char c : bytes) mix(static_cast<unsigned char>(c));
+    if (keepDigest) {
+        if (!inWrite_) mix('W');
+        inWrite_ = true;
+        for (char c : bytes) mix(static_cast<unsigned char>(c));
+    }
     if (!keepLog) return;
     out_ += bytes;
     if (!events_.empty() && events_.back().kind == Event::Write) {

@@ -43,6 +43,8 @@ class ScriptedHost : public Host {
     std::function<int(ScriptedHost&)> onKey;
     // Keep the full event log (off for long runs, where only the totals matter).
     bool keepLog = true;
+    // Keep the digest of the log (logDigest); off where only speed matters.
+    bool keepDigest = true;
 
     const VirtualTerminal& screen() const { return vt_; }
     const std::string& output() const { return out_; }
