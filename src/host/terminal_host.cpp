@@ -104,12 +104,18 @@ void enterRaw() {
 // The one line that tells why the game stopped, for each signal that ends it.
 std::string_view endingLine(int sig) {
     switch (sig) {
-        case SIGINT: return "crib: interrupted\n";
-        case SIGTERM: return "crib: terminated\n";
-        case SIGHUP: return "crib: the terminal hung up\n";
-        case SIGQUIT: return "crib: quit\n";
-        case SIGPIPE: return "crib: the screen's output was closed\n";
-        default: return "crib: stopped by a fault\n";
+        case SIGINT:
+            return "crib: interrupted\n";
+        case SIGTERM:
+            return "crib: terminated\n";
+        case SIGHUP:
+            return "crib: the terminal hung up\n";
+        case SIGQUIT:
+            return "crib: quit\n";
+        case SIGPIPE:
+            return "crib: the screen's output was closed\n";
+        default:
+            return "crib: stopped by a fault\n";
     }
 }
 
@@ -223,7 +229,7 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
       inIsTty_(::isatty(inFd) == 1),
       outIsTty_(::isatty(outFd) == 1),
       style_(glyphStyleFromEnvironment()),
-      translator_(style_),
+      painter_(style_),
       decoder_(style_.utf8) {
     if (session.active) throw std::logic_error("one terminal host at a time");
     if (!tones_) tones_ = std::make_unique<SilentTonePort>();
@@ -270,12 +276,17 @@ void TerminalHost::setTonePort(std::unique_ptr<TonePort> tones) {
 
 void TerminalHost::write(std::string_view bytes) {
     screen_.feed(bytes);
-    translator_.translate(bytes, out_);
+    dirty_ = true;
 }
 
+// While the notice of a window too small stands, nothing of the game goes out: the repaint
+// when the window is large again brings the terminal up to date.
 void TerminalHost::flush() {
+    const bool showing = !tooSmall_ && !session.restored;
+    if (dirty_ && showing) painter_.update(screen_, out_);
+    dirty_ = false;
     if (out_.empty()) return;
-    if (!tooSmall_ && !session.restored) {
+    if (showing) {
         session.drew = 1;
         writeAll(outFd_, out_);
     }
@@ -295,13 +306,21 @@ bool TerminalHost::windowTooSmall(TerminalSize& size) const {
     return size.cols < kMinCols || size.rows < kMinRows;
 }
 
+// The whole screen, for a terminal whose state is not known: after a resize, a continue or
+// Ctrl-L. What the game wrote since the last flush goes with it.
 void TerminalHost::repaint() {
-    flush();
     if (session.restored) return;
     TerminalSize size;
     std::string paint = session.pasteOn ? std::string(kPasteOn) : std::string();
+    out_.clear();
     tooSmall_ = windowTooSmall(size);
-    paint += tooSmall_ ? sizeNotice(size) : paintScreen(screen_, style_);
+    if (tooSmall_) {
+        paint += sizeNotice(size);
+        painter_.forget();
+    } else {
+        painter_.paint(screen_, paint);
+    }
+    dirty_ = false;
     session.drew = 1;
     writeAll(outFd_, paint);
 }
