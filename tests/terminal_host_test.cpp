@@ -393,6 +393,56 @@ TEST(TerminalHostGames, EveryFlushBringsTheTerminalToTheShadowScreenInOneWrite) 
     }
 }
 
+// A signal that ends the game while the terminal takes nothing (its output full, nobody
+// reading): the restore gives up after a while, the one line goes out, and the signal takes
+// its course, whether the output blocks or not.
+TEST(TerminalHostSignals, TheRestoreGivesUpOnATerminalThatTakesNothing) {
+    for (bool nonBlocking : {false, true}) {
+        int screen[2], err[2], keys[2];
+        ASSERT_EQ(pipe(screen), 0);
+        ASSERT_EQ(pipe(err), 0);
+        ASSERT_EQ(pipe(keys), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(err[1], 2);
+            {
+                TerminalHost host(nullptr, keys[0], screen[1]);
+                host.write("\x1bx5\x1bY  SCREEN");
+                host.flush();
+                // Nothing reads the screen: fill it up.
+                const int flags = fcntl(screen[1], F_GETFL);
+                fcntl(screen[1], F_SETFL, flags | O_NONBLOCK);
+                const std::string block(4096, 'x');
+                while (write(screen[1], block.data(), block.size()) > 0) {
+                }
+                if (!nonBlocking) fcntl(screen[1], F_SETFL, flags);
+                raise(SIGTERM);
+            }
+            _exit(3);  // not reached: SIGTERM ends the process
+        }
+        close(err[1]);
+        close(screen[1]);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 100 && done == 0; ++i) {  // ten seconds at most
+            done = waitpid(pid, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_NE(done, 0) << (nonBlocking ? "non-blocking" : "blocking")
+                           << ": the restore waited for the terminal for good";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        char buf[256];
+        const ssize_t n = read(err[0], buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "crib: terminated\n");
+        for (int fd : {screen[0], err[0], keys[0], keys[1]}) close(fd);
+    }
+}
+
 TEST(TerminalHostClock, TwentyTwoHundredFiftyCountsAreOneSecond) {
     EXPECT_EQ(TerminalHost::tick(2250), std::chrono::seconds(1));
     EXPECT_EQ(TerminalHost::tick(900), std::chrono::milliseconds(400));

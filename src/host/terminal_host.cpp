@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -55,9 +56,25 @@ constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
 // Signals the host acts on in its key read and its wait; blocked everywhere else.
 constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
-// Async-signal-safe: write(2) in a loop.
-void writeAll(int fd, const char* p, std::size_t len) {
+// Async-signal-safe: write(2) in a loop. The screen of the game waits as long as the terminal
+// takes to accept it; with `patient` false (the restore and the signal handlers) each write
+// waits at most kRestorePatienceMs for the terminal to take bytes, for a few rounds at most,
+// so that a terminal that takes nothing (stopped by Ctrl-S elsewhere, a dead connection) cannot
+// hold the process on its way out.
+constexpr int kRestorePatienceMs = 250;
+constexpr int kRestoreRounds = 4;
+
+void writeAll(int fd, const char* p, std::size_t len, bool patient = true) {
+    int rounds = 0;
     while (len > 0) {
+        if (!patient) {
+            if (++rounds > kRestoreRounds) return;
+            struct pollfd pfd = {fd, POLLOUT, 0};
+            const int ready = ::poll(&pfd, 1, kRestorePatienceMs);
+            if (ready == 0) return;  // the terminal takes nothing: give up
+            if (ready < 0 && errno != EINTR) return;
+            if (ready < 0) continue;
+        }
         const ssize_t n = ::write(fd, p, len);
         if (n > 0) {
             p += n;
@@ -65,6 +82,7 @@ void writeAll(int fd, const char* p, std::size_t len) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!patient) continue;
             struct pollfd pfd = {fd, POLLOUT, 0};
             ::poll(&pfd, 1, -1);
         } else {
@@ -73,12 +91,14 @@ void writeAll(int fd, const char* p, std::size_t len) {
     }
 }
 
-void writeAll(int fd, std::string_view s) { writeAll(fd, s.data(), s.size()); }
+void writeAll(int fd, std::string_view s, bool patient = true) {
+    writeAll(fd, s.data(), s.size(), patient);
+}
 
 // Async-signal-safe: the terminal as the user had it, for the shell or for good.
 void leaveTerminal() {
     if (session.drew) {
-        writeAll(session.outFd, session.pasteOn ? kTailWithPaste : kTail);
+        writeAll(session.outFd, session.pasteOn ? kTailWithPaste : kTail, false);
         session.drew = 0;
     }
     if (session.raw) {
@@ -123,7 +143,7 @@ void onEndingSignal(int sig) {
     if (!session.restored) {
         session.restored = 1;
         leaveTerminal();
-        if (session.active) writeAll(2, endingLine(sig));
+        if (session.active) writeAll(2, endingLine(sig), false);
     }
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -132,7 +152,7 @@ void onEndingSignal(int sig) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(sig);
 }
 
@@ -214,12 +234,12 @@ GlyphStyle glyphStyleFromEnvironment() {
 void restoreTerminal() noexcept {
     sigset_t all, old;
     sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &old);
+    ::pthread_sigmask(SIG_BLOCK, &all, &old);
     if (!session.restored && session.active) {
         session.restored = 1;
         leaveTerminal();
     }
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
@@ -247,7 +267,7 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
     }
 
     sigset_t flags = flagSignals();
-    ::sigprocmask(SIG_BLOCK, &flags, &originalMask);
+    ::pthread_sigmask(SIG_BLOCK, &flags, &originalMask);
     waitMask = originalMask;
     for (int sig : kFlagSignals) sigdelset(&waitMask, sig);
     gotWinch = 0;
@@ -266,7 +286,7 @@ TerminalHost::~TerminalHost() {
     finish();
     for (int sig : kEndingSignals) setDefault(sig);
     for (int sig : kFlagSignals) setDefault(sig);
-    ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &originalMask, nullptr);
     session.active = 0;
 }
 
@@ -335,9 +355,9 @@ void TerminalHost::suspend() {
     sigset_t tstp;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
     ::raise(SIGTSTP);  // stopped here until the shell continues the game
-    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
     install(SIGTSTP, onFlagSignal, false);
     // The continue that woke the game is handled here, not once more by the next wait.
     sigset_t cont;
