@@ -307,7 +307,7 @@ class StyleEnvironment {
 // What came out of a record socket since the last look: each write of the host one record.
 std::vector<std::string> records(int fd) {
     std::vector<std::string> got;
-    std::vector<char> buf(1 << 20);
+    static std::vector<char> buf(1 << 20);
     for (;;) {
         const ssize_t n = recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
         if (n < 0) break;
