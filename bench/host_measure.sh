@@ -45,7 +45,8 @@ echo "== 3. write calls per flush: strace -e trace=write build/host-pauses 1 10"
 strace -e trace=write -o "$WORK/writes" "$PAUSES" 1 10 > /dev/null 2> "$WORK/pauses"
 flushes=$(grep -o '[0-9]* flushes' "$WORK/pauses" | cut -d' ' -f1)
 writes=$(grep -c '^write(1,' "$WORK/writes")
-echo "   $writes writes to the screen for $flushes flushes and the final restore"
+echo "   $writes writes to the screen for $flushes flushes and the final restore (a flush that" \
+     "changes nothing on the screen writes nothing)"
 strace -e trace=write,read -o "$WORK/start" "$CRIB" < /dev/null > /dev/null 2>&1
 echo "   crib < /dev/null: $(grep -c '^write(1,' "$WORK/start") writes to the screen; the first carries" \
      "$(grep -m1 '^write(1,' "$WORK/start" | awk '{ print $NF }') bytes (the whole start-up screen)"

@@ -5,7 +5,8 @@
 //
 // Each message pause is the game's 900 setting (2250 counts, about one second); each peg
 // step is 12 tone waits of 60 counts and one step wait of 200, as the board moves a peg.
-// Every pause follows a little screen output, so each one flushes once.
+// Every pause follows a little screen output and flushes: one write when the screen changed
+// (each message, each step's peg), none when it did not (the peg written again at each tone).
 
 #include <sys/resource.h>
 

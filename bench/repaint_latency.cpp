@@ -3,9 +3,12 @@
 //  - Ctrl-L: from writing 0x0c to the terminal until the whole repaint has arrived;
 //  - a resize: from setting a new window size (the kernel sends SIGWINCH) until the whole
 //    repaint has arrived, the size going between 100x30 and 80x24;
-//  - a lone Escape: from writing ESC until the prompt is shown again, that is the host's
-//    time-out for the rest of a sequence and the game's answer to a wrong key;
+//  - a lone Escape: with a card chosen and "RETURN TO ACCEPT" shown, from writing ESC until
+//    the game's answer (the choice cancelled, the prompt as before) arrives, that is the
+//    host's time-out for the rest of a sequence and the game's answer to a key;
 //  - an arrow key (ESC [ A) the same way, for comparison: it needs no time-out.
+// (A wrong key at the prompt itself changes nothing on the screen, so the terminal is sent
+// nothing to time.)
 // Prints the least, the median and the greatest time of each, in milliseconds.
 //
 //   build/repaint-latency [PATH_TO_CRIB [REPAINTS [KEYS]]]   (default: build/crib, 50, 5)
@@ -55,28 +58,31 @@ void drain(std::chrono::milliseconds time) {
     readUntil([] { return false; }, time);
 }
 
-// A whole repaint has arrived: the clear, the screen, the hidden cursor and its place.
+// A whole repaint has arrived: the clear, the screen down to the message frame's last corner
+// (the last thing drawn at the prompt), and the cursor put where the game left it.
 bool repainted() {
     const auto clear = received.find("\x1b[H\x1b[2J");
     if (clear == std::string::npos) return false;
-    // After the clear: CSI ?25l, then CSI row;col H.
-    for (auto at = received.find("\x1b[?25l\x1b[", clear); at != std::string::npos;
-         at = received.find("\x1b[?25l\x1b[", at + 1)) {
-        std::size_t i = at + 8;
+    const auto corner = received.find("\u255d", clear);
+    if (corner == std::string::npos) return false;
+    for (auto at = received.find("\x1b[", corner); at != std::string::npos;
+         at = received.find("\x1b[", at + 1)) {
+        std::size_t i = at + 2;
         auto digits = [&] {
             const std::size_t from = i;
             while (i < received.size() && received[i] >= '0' && received[i] <= '9') ++i;
             return i > from;
         };
-        if (digits() && i < received.size() && received[i] == ';' && (++i, digits()) &&
-            i < received.size() && received[i] == 'H')
-            return true;
+        if (!digits()) continue;
+        if (i < received.size() && received[i] == ';' && !(++i, digits())) continue;
+        if (i < received.size() && received[i] == 'H') return true;
     }
     return false;
 }
 
-constexpr std::string_view kPrompt = "\x1b[22;3HENTER FIRST  CARD TO DISCARD";
-bool promptShown() { return received.find(kPrompt) != std::string::npos; }
+bool promptShown() { return received.find("ENTER FIRST  CARD TO DISCARD") != std::string::npos; }
+bool choiceShown() { return received.find("RETURN TO ACCEPT") != std::string::npos; }
+bool anything() { return !received.empty(); }
 
 struct Figures {
     const char* what;
@@ -178,17 +184,24 @@ int main(int argc, char** argv) {
     setSize(80, 24);
     drain(std::chrono::milliseconds(100));
 
-    Figures escape{"lone Escape to the prompt again", {}};
-    Figures arrow{"arrow key to the prompt again", {}};
+    Figures escape{"lone Escape to the answer", {}};
+    Figures arrow{"arrow key to the answer", {}};
     for (int i = 0; i < 2 * keys; ++i) {
         Figures& f = i % 2 == 0 ? escape : arrow;
+        received.clear();
+        if (write(master, "a", 1) != 1) return stop(1);
+        if (!readUntil(choiceShown, std::chrono::seconds(5))) {
+            std::fprintf(stderr, "the letter was not taken\n");
+            return stop(1);
+        }
+        drain(std::chrono::milliseconds(100));
         const std::string_view bytes = i % 2 == 0 ? "\x1b" : "\x1b[A";
         received.clear();
         const auto t0 = Clock::now();
         if (write(master, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             return stop(1);
-        if (!readUntil(promptShown, std::chrono::seconds(5))) {
-            std::fprintf(stderr, "the prompt was not shown again\n");
+        if (!readUntil(anything, std::chrono::seconds(5))) {
+            std::fprintf(stderr, "the choice was not cancelled\n");
             return stop(1);
         }
         f.ms.push_back(msSince(t0));

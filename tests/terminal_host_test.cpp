@@ -1,12 +1,17 @@
 // The terminal host on a pseudo-terminal: raw mode and its exact undo, keys decoded from the
-// keyboard's bytes, Ctrl-L and resizes repainting, the end of input from a pipe.
+// keyboard's bytes, Ctrl-L and resizes repainting, the end of input from a pipe; whole games
+// through the host, every flush one write that brings the terminal to the shadow screen; the
+// restore on a terminal that takes nothing.
 
 #include "host/terminal_host.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,13 +21,23 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ansi_terminal.hpp"
+#include "game_flushes.hpp"
+
 namespace crib {
 namespace {
+
+std::size_t count(std::string_view s, std::string_view what) {
+    std::size_t n = 0;
+    for (auto at = s.find(what); at != std::string_view::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
 
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -89,6 +104,10 @@ class PtyHost : public ::testing::Test {
         std::lock_guard<std::mutex> lock(mutex_);
         return shown_.size();
     }
+    std::string shown() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return shown_;
+    }
 
     int master_ = -1;
     int slave_ = -1;
@@ -119,7 +138,21 @@ TEST_F(PtyHost, RawModeKeepsSignalsAndIsUndoneExactly) {
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(sameSettings(after, before_));
     // Paste mode on first, then the screen, then everything put back, once.
-    EXPECT_TRUE(shows("\x1b[?2004h\x1b[?25l\r\n\x1b[1;1HX\x1b[0m\x1b[?25h\x1b[?2004l\x1b[24;1H"));
+    constexpr std::string_view kRestore = "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[24;1H";
+    ASSERT_TRUE(shows(kRestore));
+    const std::string out = shown();
+    EXPECT_EQ(out.rfind("\x1b[?2004h", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - kRestore.size()), kRestore);
+    EXPECT_EQ(count(out, kRestore), 1u);
+    // The screen the game made stays, the cursor shown below it with the renditions off.
+    test::AnsiTerminal term;
+    term.feed(out);
+    EXPECT_TRUE(term.errors().empty());
+    EXPECT_EQ(term.at(0, 0).glyph, "X");
+    EXPECT_FALSE(term.cursorHidden());
+    EXPECT_EQ(term.row(), 23);
+    EXPECT_EQ(term.col(), 0);
+    EXPECT_FALSE(term.reverse() || term.bold() || term.red() || term.pasteMode());
     host_.reset();
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(sameSettings(after, before_));
@@ -162,13 +195,18 @@ TEST_F(PtyHost, KeysTypedDuringAPauseAreTimedFromWhenTheyCame) {
     EXPECT_EQ(keys, (std::vector<int>{kOtherKey, 'a', kOtherKey, 'z'}));
 }
 
-TEST_F(PtyHost, ScreenGoesOutBeforeTheKeyReadInOneTranslatedPiece) {
+TEST_F(PtyHost, ScreenGoesOutBeforeTheKeyRead) {
     startHost();
     host_->write("\x1bY5\"");
     host_->write("\x83 HEARTS");
     type("z");
     EXPECT_EQ(host_->readKey(), 'z');
-    EXPECT_TRUE(shows("\x1b[22;3H\x1b[31m\u2665\x1b[39m HEARTS"));
+    ASSERT_TRUE(shows("HEARTS"));
+    test::AnsiTerminal term;
+    term.feed(shown());
+    EXPECT_EQ(term.rowText(21).substr(0, 12), "  \u2665 HEARTS");
+    EXPECT_TRUE(term.at(21, 2).red);
+    EXPECT_FALSE(term.at(21, 4).red);
 }
 
 TEST_F(PtyHost, CtrlLRepaintsAndIsNoKey) {
@@ -181,8 +219,12 @@ TEST_F(PtyHost, CtrlLRepaintsAndIsNoKey) {
         "k");
     EXPECT_EQ(host_->readKey(), 'k');
     ASSERT_TRUE(shows("CARDS"));
-    // The paint: cleared, then the row drawn again from the host's copy of the screen.
-    EXPECT_TRUE(shows("\x1b[2J\x1b[6;10HCARDS"));
+    // The first flush paints the whole screen; Ctrl-L paints it whole again, though nothing
+    // changed: cleared, then the row drawn again from the host's copy of the screen.
+    ASSERT_TRUE(shows("CARDS", shown().find("CARDS") + 5));
+    const std::string out = shown();
+    EXPECT_EQ(count(out, "\x1b[2J"), 2u);
+    EXPECT_EQ(count(out, "\x1b[6;10HCARDS"), 2u);
 }
 
 TEST_F(PtyHost, TooSmallAWindowShowsANoticeAndDropsKeysUntilItIsLargeAgain) {
@@ -236,8 +278,170 @@ TEST(PipeHost, ReadsKeysFromAPipeAndThrowsAtItsEnd) {
     for (ssize_t n; (n = read(screen[0], buf, sizeof buf)) > 0;) out.append(buf, n);
     close(keys[0]);
     close(screen[0]);
-    // No paste mode without a terminal; the restore all the same.
-    EXPECT_EQ(out, "HELLO\x1b[0m\x1b[?25h\x1b[24;1H");
+    // No paste mode without a terminal: the whole screen at the first flush, the restore at
+    // the end.
+    EXPECT_EQ(out, "\x1b[0m\x1b[H\x1b[2J\x1b[?25hHELLO\x1b[1;6H\x1b[0m\x1b[?25h\x1b[24;1H");
+}
+
+// An environment for the glyphs and colours of one style, put back afterwards.
+class StyleEnvironment {
+  public:
+    StyleEnvironment(const char* locale, const char* noColor, const char* term) {
+        save("LC_ALL", locale);
+        save("NO_COLOR", noColor);
+        save("TERM", term);
+    }
+    ~StyleEnvironment() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+  private:
+    void save(const char* name, const char* value) {
+        const char* old = getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// What came out of a record socket since the last look: each write of the host one record.
+std::vector<std::string> records(int fd) {
+    std::vector<std::string> got;
+    static std::vector<char> buf(1 << 20);
+    for (;;) {
+        const ssize_t n = recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
+        if (n < 0) break;
+        got.emplace_back(buf.data(), static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// Whole games through the terminal host, its screen on a socket that keeps each write a
+// record of its own: for both tables, with colour, with NO_COLOR and with TERM=dumb, every
+// flush is at most one write, and after it a terminal fed only the host's output shows exactly
+// the shadow screen. A resize now and then repaints the whole screen over whatever another
+// program left on it; the end leaves the last screen standing, the cursor below it.
+TEST(TerminalHostGames, EveryFlushBringsTheTerminalToTheShadowScreenInOneWrite) {
+    struct Setting {
+        const char* locale;
+        const char* noColor;
+        const char* term;
+        GlyphStyle style;
+    };
+    const Setting kSettings[] = {
+        {"C.UTF-8", nullptr, "xterm", {true, true}},
+        {"C.UTF-8", "1", "xterm", {true, false}},
+        {"C", nullptr, "xterm", {false, true}},
+        {"C", nullptr, "dumb", {false, false}},
+    };
+    for (const Setting& setting : kSettings) {
+        for (std::uint32_t seed : {11u, 12u}) {
+            SCOPED_TRACE(std::string(setting.locale) + (setting.style.colour ? "" : ", no colour") +
+                         ", seed " + std::to_string(seed));
+            const auto flushes = test::gameFlushes(seed);
+            StyleEnvironment environment(setting.locale, setting.noColor, setting.term);
+            int screen[2], keys[2];
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, screen), 0);
+            int size = 1 << 20;
+            setsockopt(screen[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+            ASSERT_EQ(pipe(keys), 0);
+            test::AnsiTerminal term;
+            VirtualTerminal shadow;
+            std::size_t repaints = 0;
+            {
+                TerminalHost host(nullptr, keys[0], screen[1]);
+                for (std::size_t i = 0; i < flushes.size(); ++i) {
+                    host.write(flushes[i]);
+                    shadow.feed(flushes[i]);
+                    host.flush();
+                    const auto written = records(screen[0]);
+                    ASSERT_LE(written.size(), 1u) << "flush " << i;
+                    if (!written.empty()) term.feed(written[0]);
+                    ASSERT_EQ(test::differenceFrom(term, shadow, setting.style), "")
+                        << "flush " << i;
+                    if (i % 500 == 250) {
+                        term.feed("\x1b[7;31m\x1b[5;5HSCRIBBLE\x1b[?25h");
+                        kill(getpid(), SIGWINCH);
+                        host.wait(1);  // the host acts on the resize in its wait
+                        const auto painted = records(screen[0]);
+                        ASSERT_EQ(painted.size(), 1u) << "resize at flush " << i;
+                        EXPECT_NE(painted[0].find("\x1b[2J"), std::string::npos);
+                        term.feed(painted[0]);
+                        ASSERT_EQ(test::differenceFrom(term, shadow, setting.style), "")
+                            << "resize at flush " << i;
+                        ++repaints;
+                    }
+                }
+                host.finish();
+            }
+            const auto tail = records(screen[0]);
+            ASSERT_EQ(tail.size(), 1u);
+            term.feed(tail[0]);
+            EXPECT_GT(repaints, 0u);
+            // The final screen stands as the game left it, the cursor shown below the layout.
+            EXPECT_TRUE(term.errors().empty());
+            for (int r = 0; r < 24; ++r)
+                for (int c = 1; c <= 80; ++c)
+                    ASSERT_TRUE(term.at(r, c - 1) ==
+                                test::expectedCell(shadow.at(r, c), setting.style));
+            EXPECT_FALSE(term.cursorHidden());
+            EXPECT_EQ(term.row(), 23);
+            EXPECT_EQ(term.col(), 0);
+            EXPECT_FALSE(term.reverse() || term.bold() || term.red());
+            for (int fd : {screen[0], screen[1], keys[0], keys[1]}) close(fd);
+        }
+    }
+}
+
+// A signal that ends the game while the terminal takes nothing (its output full, nobody
+// reading): the restore gives up after a while, the one line goes out, and the signal takes
+// its course, whether the output blocks or not.
+TEST(TerminalHostSignals, TheRestoreGivesUpOnATerminalThatTakesNothing) {
+    for (bool nonBlocking : {false, true}) {
+        int screen[2], err[2], keys[2];
+        ASSERT_EQ(pipe(screen), 0);
+        ASSERT_EQ(pipe(err), 0);
+        ASSERT_EQ(pipe(keys), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(err[1], 2);
+            {
+                TerminalHost host(nullptr, keys[0], screen[1]);
+                host.write("\x1bx5\x1bY  SCREEN");
+                host.flush();
+                // Nothing reads the screen: fill it up.
+                const int flags = fcntl(screen[1], F_GETFL);
+                fcntl(screen[1], F_SETFL, flags | O_NONBLOCK);
+                const std::string block(4096, 'x');
+                while (write(screen[1], block.data(), block.size()) > 0) {
+                }
+                if (!nonBlocking) fcntl(screen[1], F_SETFL, flags);
+                raise(SIGTERM);
+            }
+            _exit(3);  // not reached: SIGTERM ends the process
+        }
+        close(err[1]);
+        close(screen[1]);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 100 && done == 0; ++i) {  // ten seconds at most
+            done = waitpid(pid, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_NE(done, 0) << (nonBlocking ? "non-blocking" : "blocking")
+                           << ": the restore waited for the terminal for good";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        char buf[256];
+        const ssize_t n = read(err[0], buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "crib: terminated\n");
+        for (int fd : {screen[0], err[0], keys[0], keys[1]}) close(fd);
+    }
 }
 
 TEST(TerminalHostClock, TwentyTwoHundredFiftyCountsAreOneSecond) {

@@ -1,8 +1,6 @@
 #include "host/pulse_library.hpp"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <mutex>
 
@@ -37,28 +35,6 @@ template <class F>
 F symbol(void* library, const char* name) {
     return reinterpret_cast<F>(dlsym(library, name));
 }
-
-// While the library looks for a server it may complain on standard error (of a missing
-// runtime directory, say), which is the game's screen; those complaints go nowhere instead.
-// The game thread is waiting for the port to open meanwhile and writes nothing there.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
 
 }  // namespace
 
@@ -115,7 +91,6 @@ std::unique_ptr<PulseStream> PulseStream::open(const Options& options, std::stri
         attr.fragsize = latencyBytes;
     }
     int error = 0;
-    QuietStandardError quiet;
     void* handle =
         api.simpleNew(nullptr, "crib", playback ? kPaStreamPlayback : kPaStreamRecord,
                       options.device, options.streamName, &sampleType, nullptr, &attr, &error);

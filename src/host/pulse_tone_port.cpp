@@ -1,5 +1,6 @@
 #include "host/pulse_tone_port.hpp"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -31,18 +32,41 @@ constexpr auto kClosePatience = std::chrono::milliseconds(500);
 constexpr auto kOpenPatience = std::chrono::milliseconds(1500);
 
 class PulseSink : public AudioSink {
-public:
+  public:
     explicit PulseSink(std::unique_ptr<PulseStream> stream) : stream_(std::move(stream)) {}
     bool write(const std::int16_t* samples, std::size_t count) override {
         return stream_->write(samples, count);
     }
     void drain() override { stream_->drain(); }
 
-private:
+  private:
     std::unique_ptr<PulseStream> stream_;
 };
 
 bool isSet(const char* value) { return value && *value; }
+
+// While the sound library looks for a server it may complain on standard error (of a runtime
+// directory it cannot use, say), which is the game's screen; those complaints go nowhere
+// instead. Held on the thread that opens the port, before the game starts: nothing else
+// writes to standard error meanwhile, and it is back before anything can.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
 
 }  // namespace
 
@@ -84,13 +108,10 @@ struct StreamTonePort::Shared {
 
 namespace {
 
+// Runs with every signal blocked from its first instruction on (start() creates it so): the
+// signals are for the game's thread, where the terminal host handles them. The sound library's
+// own threads start from here and inherit the mask.
 void runAudio(std::shared_ptr<StreamTonePort::Shared> shared, StreamTonePort::SinkOpener open) {
-    // Signals are for the game's thread, where the terminal host handles them. The sound
-    // library's own threads start from here and inherit this mask.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-
     std::string why;
     std::unique_ptr<AudioSink> sink = open(&why);
     if (!sink) {
@@ -159,7 +180,19 @@ std::unique_ptr<StreamTonePort> StreamTonePort::start(SinkOpener open, const Ton
                                                       std::string* why) {
     auto shared = std::make_shared<Shared>();
     shared->format = format;
-    std::thread thread(runAudio, shared, std::move(open));
+    // The new thread takes the mask of the thread that creates it: every signal blocked, so
+    // that none is ever delivered to it, not even before it runs. The caller's mask comes back.
+    sigset_t all, callers;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &callers);
+    std::thread thread;
+    try {
+        thread = std::thread(runAudio, shared, std::move(open));
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &callers, nullptr);
     std::unique_lock lock(shared->mutex);
     const bool answered = shared->changed.wait_for(
         lock, patience, [&] { return shared->state != Shared::State::Opening; });
@@ -240,6 +273,9 @@ std::unique_ptr<TonePort> openTonePort(double tickSeconds, std::string* why) {
             return std::make_unique<PulseSink>(std::move(stream));
         };
         try {
+            // The library's complaints while it connects go nowhere; once the wait is over,
+            // standard error is the game's again, answer or not.
+            QuietStandardError quiet;
             if (auto port = StreamTonePort::start(open, format, kOpenPatience, &reason)) {
                 if (why) *why = "sound: PulseAudio";
                 return port;

@@ -20,7 +20,7 @@ namespace crib {
 
 // Where the audio thread puts its samples; opened and used on the audio thread only.
 class AudioSink {
-public:
+  public:
     virtual ~AudioSink() = default;
     // Blocks while the device is full; false when the device has failed.
     virtual bool write(const std::int16_t* samples, std::size_t count) = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class StreamTonePort : public TonePort {
-public:
+  public:
     using SinkOpener = std::function<std::unique_ptr<AudioSink>(std::string* why)>;
 
     // Samples per write of the audio thread (10 ms at 48 kHz), the latency asked of the
@@ -38,8 +38,9 @@ public:
     static constexpr double kLatencySeconds = 0.03;
     static constexpr std::uint32_t kRingSize = 64;
 
-    // Starts the audio thread, which opens the sink; waits at most `patience` for it. Returns
-    // nullptr, with the reason in *why, when the sink cannot be opened in that time.
+    // Starts the audio thread, with every signal blocked, which opens the sink; waits at most
+    // `patience` for it. Returns nullptr, with the reason in *why, when the sink cannot be
+    // opened in that time.
     static std::unique_ptr<StreamTonePort> start(SinkOpener open, const ToneFormat& format,
                                                  std::chrono::milliseconds patience,
                                                  std::string* why);
@@ -55,7 +56,7 @@ public:
 
     struct Shared;
 
-private:
+  private:
     StreamTonePort(std::shared_ptr<Shared> shared, std::thread thread)
         : shared_(std::move(shared)), thread_(std::move(thread)) {}
     std::shared_ptr<Shared> shared_;  // also held by the audio thread, which may outlive us
@@ -70,7 +71,9 @@ bool soundWanted(const std::function<const char*(const char*)>& getenv, bool std
 
 // Port 80 for the terminal host: the live port on the desktop's sound server when sound is
 // wanted and a server answers, a SilentTonePort otherwise. tickSeconds is one count of a wait.
-// *why, when given, tells which it is.
+// *why, when given, tells which it is. Call it before the terminal host exists, on the thread
+// that runs the game: while it waits for the server to answer (1.5 s at most), standard error
+// points nowhere, so that the sound library cannot scribble on the screen.
 std::unique_ptr<TonePort> openTonePort(double tickSeconds, std::string* why = nullptr);
 
 }  // namespace crib

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
@@ -57,9 +58,25 @@ constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
 // Signals the host acts on in its key read and its wait; blocked everywhere else.
 constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
-// Async-signal-safe: write(2) in a loop.
-void writeAll(int fd, const char* p, std::size_t len) {
+// Async-signal-safe: write(2) in a loop. The screen of the game waits as long as the terminal
+// takes to accept it; with `patient` false (the restore and the signal handlers) each write
+// waits at most kRestorePatienceMs for the terminal to take bytes, for a few rounds at most,
+// so that a terminal that takes nothing (stopped by Ctrl-S elsewhere, a dead connection) cannot
+// hold the process on its way out.
+constexpr int kRestorePatienceMs = 250;
+constexpr int kRestoreRounds = 4;
+
+void writeAll(int fd, const char* p, std::size_t len, bool patient = true) {
+    int rounds = 0;
     while (len > 0) {
+        if (!patient) {
+            if (++rounds > kRestoreRounds) return;
+            struct pollfd pfd = {fd, POLLOUT, 0};
+            const int ready = ::poll(&pfd, 1, kRestorePatienceMs);
+            if (ready == 0) return;  // the terminal takes nothing: give up
+            if (ready < 0 && errno != EINTR) return;
+            if (ready < 0) continue;
+        }
         const ssize_t n = ::write(fd, p, len);
         if (n > 0) {
             p += n;
@@ -67,6 +84,7 @@ void writeAll(int fd, const char* p, std::size_t len) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!patient) continue;
             struct pollfd pfd = {fd, POLLOUT, 0};
             ::poll(&pfd, 1, -1);
         } else {
@@ -75,12 +93,14 @@ void writeAll(int fd, const char* p, std::size_t len) {
     }
 }
 
-void writeAll(int fd, std::string_view s) { writeAll(fd, s.data(), s.size()); }
+void writeAll(int fd, std::string_view s, bool patient = true) {
+    writeAll(fd, s.data(), s.size(), patient);
+}
 
 // Async-signal-safe: the terminal as the user had it, for the shell or for good.
 void leaveTerminal() {
     if (session.drew) {
-        writeAll(session.outFd, session.pasteOn ? kTailWithPaste : kTail);
+        writeAll(session.outFd, session.pasteOn ? kTailWithPaste : kTail, false);
         session.drew = 0;
     }
     if (session.raw) {
@@ -106,12 +126,18 @@ void enterRaw() {
 // The one line that tells why the game stopped, for each signal that ends it.
 std::string_view endingLine(int sig) {
     switch (sig) {
-        case SIGINT: return "crib: interrupted\n";
-        case SIGTERM: return "crib: terminated\n";
-        case SIGHUP: return "crib: the terminal hung up\n";
-        case SIGQUIT: return "crib: quit\n";
-        case SIGPIPE: return "crib: the screen's output was closed\n";
-        default: return "crib: stopped by a fault\n";
+        case SIGINT:
+            return "crib: interrupted\n";
+        case SIGTERM:
+            return "crib: terminated\n";
+        case SIGHUP:
+            return "crib: the terminal hung up\n";
+        case SIGQUIT:
+            return "crib: quit\n";
+        case SIGPIPE:
+            return "crib: the screen's output was closed\n";
+        default:
+            return "crib: stopped by a fault\n";
     }
 }
 
@@ -119,7 +145,7 @@ void onEndingSignal(int sig) {
     if (!session.restored) {
         session.restored = 1;
         leaveTerminal();
-        if (session.active) writeAll(2, endingLine(sig));
+        if (session.active) writeAll(2, endingLine(sig), false);
     }
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -128,7 +154,7 @@ void onEndingSignal(int sig) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(sig);
 }
 
@@ -210,12 +236,12 @@ GlyphStyle glyphStyleFromEnvironment() {
 void restoreTerminal() noexcept {
     sigset_t all, old;
     sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &old);
+    ::pthread_sigmask(SIG_BLOCK, &all, &old);
     if (!session.restored && session.active) {
         session.restored = 1;
         leaveTerminal();
     }
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
@@ -225,7 +251,7 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
       inIsTty_(::isatty(inFd) == 1),
       outIsTty_(::isatty(outFd) == 1),
       style_(glyphStyleFromEnvironment()),
-      translator_(style_),
+      painter_(style_),
       decoder_(style_.utf8) {
     if (session.active) throw std::logic_error("one terminal host at a time");
     if (!tones_) tones_ = std::make_unique<SilentTonePort>();
@@ -243,7 +269,7 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
     }
 
     sigset_t flags = flagSignals();
-    ::sigprocmask(SIG_BLOCK, &flags, &originalMask);
+    ::pthread_sigmask(SIG_BLOCK, &flags, &originalMask);
     waitMask = originalMask;
     for (int sig : kFlagSignals) sigdelset(&waitMask, sig);
     gotWinch = 0;
@@ -262,7 +288,7 @@ TerminalHost::~TerminalHost() {
     finish();
     for (int sig : kEndingSignals) setDefault(sig);
     for (int sig : kFlagSignals) setDefault(sig);
-    ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &originalMask, nullptr);
     session.active = 0;
 }
 
@@ -272,12 +298,17 @@ void TerminalHost::setTonePort(std::unique_ptr<TonePort> tones) {
 
 void TerminalHost::write(std::string_view bytes) {
     screen_.feed(bytes);
-    translator_.translate(bytes, out_);
+    dirty_ = true;
 }
 
+// While the notice of a window too small stands, nothing of the game goes out: the repaint
+// when the window is large again brings the terminal up to date.
 void TerminalHost::flush() {
+    const bool showing = !tooSmall_ && !session.restored;
+    if (dirty_ && showing) painter_.update(screen_, out_);
+    dirty_ = false;
     if (out_.empty()) return;
-    if (!tooSmall_ && !session.restored) {
+    if (showing) {
         session.drew = 1;
         writeAll(outFd_, out_);
     }
@@ -297,13 +328,21 @@ bool TerminalHost::windowTooSmall(TerminalSize& size) const {
     return size.cols < kMinCols || size.rows < kMinRows;
 }
 
+// The whole screen, for a terminal whose state is not known: after a resize, a continue or
+// Ctrl-L. What the game wrote since the last flush goes with it.
 void TerminalHost::repaint() {
-    flush();
     if (session.restored) return;
     TerminalSize size;
     std::string paint = session.pasteOn ? std::string(kPasteOn) : std::string();
+    out_.clear();
     tooSmall_ = windowTooSmall(size);
-    paint += tooSmall_ ? sizeNotice(size) : paintScreen(screen_, style_);
+    if (tooSmall_) {
+        paint += sizeNotice(size);
+        painter_.forget();
+    } else {
+        painter_.paint(screen_, paint);
+    }
+    dirty_ = false;
     session.drew = 1;
     writeAll(outFd_, paint);
 }
@@ -318,9 +357,9 @@ void TerminalHost::suspend() {
     sigset_t tstp;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
     ::raise(SIGTSTP);  // stopped here until the shell continues the game
-    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
     install(SIGTSTP, onFlagSignal, false);
     // The continue that woke the game is handled here, not once more by the next wait.
     sigset_t cont;

@@ -1,11 +1,13 @@
 #pragma once
 // The host on a real terminal: raw keys from standard input, the game's stream translated for
-// a modern terminal on standard output, waits slept on the clock, tones to a tone port.
+// a modern terminal on standard output, waits slept on the clock, tones to a tone port. The
+// host keeps the screen the game's stream makes and, at each flush, sends the terminal only
+// what changed since the last one, in one write.
 //
 // It changes the terminal (raw mode, bracketed paste, hidden cursor) and undoes all of it in
 // restoreTerminal(), which runs on every way out: from main, at exit, and from the handlers
 // of the signals that end the process. Ctrl-Z gives the terminal back while the game is
-// stopped; a resize, a continue and Ctrl-L repaint the screen from the host's own copy of it.
+// stopped; a resize, a continue and Ctrl-L repaint the screen whole from the host's own copy.
 
 #include <chrono>
 #include <deque>
@@ -16,7 +18,7 @@
 
 #include "host/host.hpp"
 #include "host/key_decoder.hpp"
-#include "host/stream_translator.hpp"
+#include "host/terminal_painter.hpp"
 #include "host/tone_port.hpp"
 #include "host/virtual_terminal.hpp"
 
@@ -85,10 +87,11 @@ class TerminalHost : public Host {
     bool inIsTty_;
     bool outIsTty_;
     GlyphStyle style_;
-    StreamTranslator translator_;
-    VirtualTerminal screen_;  // what the terminal shows, to repaint it whole
+    VirtualTerminal screen_;   // the screen the game has made
+    TerminalPainter painter_;  // what the terminal was last sent, and the way to the new screen
     KeyDecoder decoder_;
-    std::string out_;       // translated bytes not yet written
+    std::string out_;       // bytes of the host's own not yet written (bracketed paste on)
+    bool dirty_ = false;    // the game has written since the last flush
     std::deque<int> keys_;  // decoded keys not yet read
     bool inputEnded_ = false;
     bool tooSmall_ = false;  // the window cannot hold the layout: a notice stands instead

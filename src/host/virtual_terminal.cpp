@@ -9,19 +9,32 @@ void VirtualTerminal::feed(std::string_view bytes) {
             case Esc::Start:
                 esc_ = Esc::None;
                 switch (ch) {
-                    case 'Y': esc_ = Esc::RowByte; break;
-                    case 'p': reverse_ = true; break;
-                    case 'q': reverse_ = false; break;
-                    case '(': emphasis_ = true; break;
-                    case ')': emphasis_ = false; break;
-                    case 'x': esc_ = Esc::SetupArg; break;
+                    case 'Y':
+                        esc_ = Esc::RowByte;
+                        break;
+                    case 'p':
+                        reverse_ = true;
+                        break;
+                    case 'q':
+                        reverse_ = false;
+                        break;
+                    case '(':
+                        emphasis_ = true;
+                        break;
+                    case ')':
+                        emphasis_ = false;
+                        break;
+                    case 'x':
+                        esc_ = Esc::SetupArg;
+                        break;
                     case 'E':
                         for (auto& r : cells_) r.fill(Cell{});
                         row_ = 0;
                         col_ = 1;
                         ++clears_;
                         break;
-                    default: break;  // an unknown sequence shows nothing
+                    default:
+                        break;  // an unknown sequence shows nothing
                 }
                 continue;
             case Esc::RowByte:
@@ -35,9 +48,11 @@ void VirtualTerminal::feed(std::string_view bytes) {
                 continue;
             case Esc::SetupArg:
                 ++setups_;
+                if (ch == '5') hidden_ = true;
                 esc_ = Esc::None;
                 continue;
-            case Esc::None: break;
+            case Esc::None:
+                break;
         }
         if (ch == 27) {
             esc_ = Esc::Start;

@@ -17,7 +17,7 @@ struct Cell {
 };
 
 class VirtualTerminal {
-public:
+  public:
     static constexpr int kRows = 24;
     static constexpr int kCols = 80;
 
@@ -25,6 +25,7 @@ public:
 
     // Rows count from 0, columns from 1, as the game addresses them.
     const Cell& at(int row, int col) const { return cells_[row][col - 1]; }
+    const std::array<Cell, kCols>& cellsOf(int row) const { return cells_[row]; }
     // The characters of a row (columns 1 to 80), or of len columns from col.
     std::string rowText(int row) const;
     std::string text(int row, int col, int len) const;
@@ -35,10 +36,12 @@ public:
     bool emphasis() const { return emphasis_; }
     int clears() const { return clears_; }
     int setups() const { return setups_; }
+    // True once the set-up (ESC x 5) has hidden the cursor.
+    bool cursorHidden() const { return hidden_; }
     // True once any character has landed outside rows 0 to 22 or columns 1 to 78.
     bool wroteOutsideLayout() const { return outside_; }
 
-private:
+  private:
     void put(unsigned char ch);
     void lineFeed();
 
@@ -49,6 +52,7 @@ private:
     bool emphasis_ = false;
     int clears_ = 0;
     int setups_ = 0;
+    bool hidden_ = false;
     bool outside_ = false;
     // Escape decoding, kept across calls so a sequence may arrive in pieces.
     enum class Esc { None, Start, RowByte, ColByte, SetupArg } esc_ = Esc::None;

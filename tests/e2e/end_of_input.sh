@@ -32,7 +32,7 @@ run sh -c "(sleep 0.3) | '$CRIB' > '$WORK/out' 2> '$WORK/err'"
 elapsed=0
 check_ended "from a pipe that closes later"
 
-# The output is the translated stream and ends with the terminal put back: renditions off,
+# The output ends with the terminal put back: renditions off,
 # the cursor shown and parked below the layout.
 tail -c 20 "$WORK/out" | grep -q $'\e\\[0m\e\\[?25h\e\\[24;1H$' || fail "the output does not end with the restore"
 

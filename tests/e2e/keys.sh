@@ -1,20 +1,18 @@
 # Odd keys are wrong keys. At the discard prompts an escape sequence of either form (arrows,
 # function keys, Home and End, Alt with a key, a mouse report), a UTF-8 character, a bracketed
-# paste, a lone Escape, NUL and the other control keys each reach the game as exactly one key
-# that chooses nothing: the prompt is shown once more and the screen stays as it was. At the
-# second prompt, where the space bar starts the discards again, none of them cancels. Then a
-# real letter is still taken, so nothing was left half-read.
+# paste, a lone Escape, NUL and the other control keys each reach the game as a key that
+# chooses nothing: the prompt is shown once more and the screen stays as it was (the terminal
+# is sent nothing, since nothing changed). At the second prompt, where the space bar starts
+# the discards again, none of them cancels. After each, a real letter is taken, so nothing was
+# left half-read; and the same odd key at the letter's "RETURN TO ACCEPT" reaches the game as
+# a key: it cancels the letter, and the prompt stands again as before.
 #
-# What the game writes is logged (tmux pipe-pane), so each showing of a prompt can be counted:
-# one odd key, one more showing. Pauses are sped up with libfaketime.
+# Pauses are sped up with libfaketime.
 source "$(dirname "$0")/lib.bash" "$1"
 need_tmux
 need_fast_clock
 export LC_ALL=C.UTF-8
 
-# The bytes that show a prompt on the message line (row 21, column 3).
-FIRST=$'\e[22;3HENTER FIRST  CARD TO DISCARD (A to F)'
-SECOND=$'\e[22;3HENTER SECOND CARD TO DISCARD'
 ACCEPT='RETURN TO ACCEPT'
 
 # The odd keys, each as how tmux sends it: a key name, raw bytes in hex, literal text or a
@@ -42,8 +40,6 @@ ODD=(
     "hex|1d" "hex|1e" "hex|1f"       # Ctrl-], Ctrl-^, Ctrl-_
 )
 
-# shows BYTES [FILE]: how many times BYTES were written (to the pane, or to FILE).
-shows() { grep -aoF -- "$1" "${2:-$WORK/out}" | wc -l; }
 
 press() {  # HOW WHAT
     case $1 in
@@ -57,41 +53,46 @@ press() {  # HOW WHAT
 # The text at a row (from 0) and column (from 1) of the pane.
 at() { local line; line=$(pane_text | sed -n "$(($1 + 1))p"); printf '%s' "${line:$(($2 - 1)):$3}"; }
 
-# odd_keys PROMPT NAME: every odd key at the prompt whose showing is PROMPT.
+# until_screen TEXT SECONDS MESSAGE: waits until the pane shows exactly TEXT.
+until_screen() {
+    local limit=$((SECONDS + $2))
+    until [ "$(pane_text)" = "$1" ]; do
+        [ "$SECONDS" -lt "$limit" ] || fail "$3"
+        sleep 0.02
+    done
+}
+
+# odd_keys NAME LETTER: every odd key at the prompt on the screen, which LETTER answers with
+# its card's letter (upper case) and "RETURN TO ACCEPT".
 odd_keys() {
-    local prompt=$1 name=$2 base entry how what key n want got limit
+    local name=$1 letter=$2 base entry how what key
     base=$(pane_text)
-    n=$(shows "$prompt")
-    local accepts
-    accepts=$(shows "$ACCEPT")
     for entry in "${ODD[@]}"; do
         how=${entry%%|*}
         what=${entry#*|}
         key="$how $(printf '%q' "$what")"
         press "$how" "$what" || fail "$name: tmux could not send $key"
-        want=$((n + 1))
-        limit=$((SECONDS + 10))
-        until [ "$(shows "$prompt")" -ge "$want" ]; do
-            [ "$SECONDS" -lt "$limit" ] || fail "$name: after $key the prompt was not shown again"
-            sleep 0.02
-        done
-        sleep 0.15  # time for the game to take any further keys the bytes might have made
-        got=$(shows "$prompt")
-        [ "$got" = "$want" ] || fail "$name: $key arrived as $((got - n)) keys, not one"
-        [ "$(shows "$ACCEPT")" = "$accepts" ] || fail "$name: $key chose a card"
-        [ "$(at 21 42 1)" = " " ] || fail "$name: $key echoed '$(at 21 42 1)'"
+        sleep 0.15  # more than a lone Escape's time-out: the key has reached the game
         [ "$(pane_text)" = "$base" ] || fail "$name: the screen changed after $key"
-        n=$want
+        tm send-keys -t e2e "$letter"
+        wait_for "$ACCEPT"
+        [ "$(at 21 42 1)" = "${letter^^}" ] ||
+            fail "$name: the letter after $key echoed '$(at 21 42 1)', not ${letter^^}"
+        # RETURN would take the letter: any other key, once more, cancels it.
+        [ "$entry" = "key|Enter" ] && entry="lit|x"
+        how=${entry%%|*}
+        what=${entry#*|}
+        press "$how" "$what" || fail "$name: tmux could not send $key"
+        until_screen "$base" 10 "$name: at RETURN TO ACCEPT, $key did not cancel the letter"
     done
 }
 
 start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
-tm pipe-pane -t e2e -o "cat >> '$WORK/out'"
 wait_for "ENTER FIRST  CARD TO DISCARD (A to F)" 30
 sleep 0.3
 
 # The first prompt.
-odd_keys "$FIRST" "first prompt"
+odd_keys "first prompt" a
 tm send-keys -t e2e a
 wait_for "$ACCEPT"
 [ "$(at 21 42 1)" = A ] || fail "a real 'a' after the odd keys echoed '$(at 21 42 1)', not A"
@@ -100,9 +101,8 @@ wait_for "ENTER SECOND CARD TO DISCARD (B to F)"
 sleep 0.3
 
 # The second prompt: no odd key cancels (that would show the first prompt and six cards).
-firsts=$(shows "$FIRST")
-odd_keys "$SECOND" "second prompt"
-[ "$(shows "$FIRST")" = "$firsts" ] || fail "an odd key at the second prompt cancelled the discards"
+odd_keys "second prompt" b
+pane_text | grep -qF "ENTER SECOND CARD TO DISCARD" || fail "an odd key at the second prompt cancelled the discards"
 [ -z "$(at 9 1 11 | tr -d ' ')" ] || fail "the first card chosen came back"
 tm send-keys -t e2e b
 wait_for "$ACCEPT"
@@ -116,21 +116,20 @@ cmp -s "$WORK/before" "$WORK/after" ||
 tm kill-server
 PANE_STARTED=
 
-# Without a terminal: the same kinds of key through a pipe, read one byte at a time, are one
-# key each too. A lone Escape is written alone once the prompt stands, and is a key once its
-# time-out has passed; the rest follows together.
+# Without a terminal: the same kinds of key through a pipe, read one byte at a time, are keys
+# that choose nothing. A lone Escape is written alone once the prompt stands, and is a key
+# once its time-out has passed; the rest follows together, then a letter, which is taken.
+# What the game wrote is shown in a pane of its own, to read the screen it made.
 # The bytes as a printf format (a shell string cannot hold the NUL).
 rest='\e[A\eOB\e[15~\e[1;5C\e[[A\eOP\ea\e\e[D\e[200~a\r\e[201~\e[<0;3;4M\xc3\xa9\xe2\x99\xa5\x00\x01\x04\x7f'
-odd_in_rest=16
 for locale in C.UTF-8 C; do
     bytes=$rest
-    odd=$odd_in_rest
     if [ "$locale" = C ]; then  # without UTF-8 the two characters are two bytes each: left out
         bytes=${rest/'\xc3\xa9\xe2\x99\xa5'/}
-        odd=$((odd_in_rest - 2))
     fi
+    rm -f "$WORK/piped"
     {
-        for _ in $(seq 100); do grep -qaF "$FIRST" "$WORK/piped" && break; sleep 0.05; done
+        for _ in $(seq 100); do grep -qaF "ENTER FIRST" "$WORK/piped" && break; sleep 0.05; done
         printf '\e'
         sleep 0.5
         printf "$bytes"
@@ -139,9 +138,13 @@ for locale in C.UTF-8 C; do
     status=$?
     [ "$status" = 1 ] && [ "$(cat "$WORK/err")" = "crib: input ended" ] ||
         fail "$locale, piped: status $status, $(cat "$WORK/err")"
-    [ "$(shows "$FIRST" "$WORK/piped")" = $((1 + 1 + odd)) ] ||
-        fail "$locale, piped: the first prompt was shown $(shows "$FIRST" "$WORK/piped") times, not $((2 + odd))"
-    [ "$(shows "$ACCEPT" "$WORK/piped")" = 1 ] || fail "$locale, piped: $(shows "$ACCEPT" "$WORK/piped") letters taken, not one"
-    grep -qaF $'\e[22;42HB' "$WORK/piped" || fail "$locale, piped: the B that followed was not taken"
+    start_pane 80x24 "cat '$WORK/piped'; sleep 600"
+    wait_for "MY SCORE"
+    sleep 0.2
+    [ "$(at 21 42 1)" = B ] && pane_text | grep -qF "$ACCEPT" ||
+        fail "$locale, piped: the B that followed was not taken: $(pane_text | sed -n 22p)"
+    [ -n "$(at 9 1 11 | tr -d ' ')" ] || fail "$locale, piped: the cards are not all there"
+    tm kill-server
+    PANE_STARTED=
 done
 echo "ok"
