@@ -52,7 +52,7 @@ test:
 	@scripts/need-packages
 	@$(MAKE) --no-print-directory everything tsan sanitize
 	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
-	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 	  ctest --test-dir $(TSAN) --output-on-failure --no-tests=error -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -11,6 +11,8 @@ PAUSES=$BUILD/host-pauses
 [ -x "$CRIB" ] && [ -x "$PAUSES" ] || { echo "build first: make"; exit 1; }
 export CRIB_SOUND=off LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
+# The games measured keep their journals here, never in the real home, and each is a new game.
+export HOME=$WORK/home XDG_STATE_HOME=$WORK/home/state XDG_DATA_HOME=$WORK/home/data
 SOCKET=crib-measure-$$
 trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 hz=$(getconf CLK_TCK)
@@ -18,7 +20,7 @@ hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime, in ticks
 
 echo "== 1. processor time at a key read, 10 s (crib in tmux at the start-up screen)"
-tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 24 "'$CRIB'; sleep 60"
+tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 24 "'$CRIB' --new; sleep 60"
 for _ in $(seq 50); do
     pid=$(ps -o pid= -o comm= --ppid "$(tmux -L "$SOCKET" display -p '#{pane_pid}')" |
           awk '$2 == "crib" { print $1 }')
@@ -47,16 +49,16 @@ flushes=$(grep -o '[0-9]* flushes' "$WORK/pauses" | cut -d' ' -f1)
 writes=$(grep -c '^write(1,' "$WORK/writes")
 echo "   $writes writes to the screen for $flushes flushes and the final restore (a flush that" \
      "changes nothing on the screen writes nothing)"
-strace -e trace=write,read -o "$WORK/start" "$CRIB" < /dev/null > /dev/null 2>&1
+strace -e trace=write,read -o "$WORK/start" "$CRIB" --new < /dev/null > /dev/null 2>&1
 echo "   crib < /dev/null: $(grep -c '^write(1,' "$WORK/start") writes to the screen; the first carries" \
      "$(grep -m1 '^write(1,' "$WORK/start" | awk '{ print $NF }') bytes (the whole start-up screen)"
 
 echo "== 4. from start to the first complete screen: build/startup-time build/crib 30"
 "$BUILD/startup-time" "$CRIB" 30 | sed 's/^/   /'
-strace -ttt -e trace=execve,write -o "$WORK/t" "$CRIB" < /dev/null > /dev/null 2>&1
+strace -ttt -e trace=execve,write -o "$WORK/t" "$CRIB" --new < /dev/null > /dev/null 2>&1
 awk '/execve\(/ && !s { s = $1 } /^[0-9.]+ write\(1,/ && !w { w = $1 }
      END { printf "   execve to the first write under strace -ttt: %.2f ms\n", (w - s) * 1000 }' "$WORK/t"
 
 echo "== 5. peak memory: /usr/bin/time -v crib < /dev/null"
-/usr/bin/time -v "$CRIB" < /dev/null > /dev/null 2> "$WORK/mem"
+/usr/bin/time -v "$CRIB" --new < /dev/null > /dev/null 2> "$WORK/mem"
 grep "Maximum resident" "$WORK/mem" | sed 's/^\s*/   /'

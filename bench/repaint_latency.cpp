@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -116,7 +117,24 @@ void setSize(int cols, int rows) {
 
 }  // namespace
 
+// A new game each run (--new), its journal in a scratch home, never in the real one.
+struct ScratchHome {
+    ScratchHome() {
+        char pattern[] = "/tmp/crib-bench-home-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path = pattern;
+        setenv("HOME", path.c_str(), 1);
+        setenv("XDG_STATE_HOME", (path + "/state").c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
+    }
+    ~ScratchHome() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
 int main(int argc, char** argv) {
+    const ScratchHome home;
     const char* crib = argc > 1 ? argv[1] : "build/crib";
     const int repaints = argc > 2 ? std::atoi(argv[2]) : 50;
     const int keys = argc > 3 ? std::atoi(argv[3]) : 5;
@@ -135,7 +153,7 @@ int main(int argc, char** argv) {
         setenv("LC_ALL", "C.UTF-8", 1);
         setenv("CRIB_SOUND", "off", 1);
         setenv("TERM", "xterm", 1);
-        execl(crib, crib, static_cast<char*>(nullptr));
+        execl(crib, crib, "--new", static_cast<char*>(nullptr));
         _exit(127);
     }
     auto stop = [&](int status) {

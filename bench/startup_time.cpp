@@ -11,10 +11,28 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+// A new game each run (--new), its journal in a scratch home, never in the real one.
+struct ScratchHome {
+    ScratchHome() {
+        char pattern[] = "/tmp/crib-bench-home-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path = pattern;
+        setenv("HOME", path.c_str(), 1);
+        setenv("XDG_STATE_HOME", (path + "/state").c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
+    }
+    ~ScratchHome() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
 int main(int argc, char** argv) {
+    const ScratchHome home;
     const char* crib = argc > 1 ? argv[1] : "build/crib";
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
     const std::string lastCorner = "\u255d";
@@ -34,7 +52,7 @@ int main(int argc, char** argv) {
             freopen("/dev/null", "w", stderr);  // its "input ended" at the close
             setenv("LC_ALL", "C.UTF-8", 1);
             setenv("CRIB_SOUND", "off", 1);
-            execl(crib, crib, static_cast<char*>(nullptr));
+            execl(crib, crib, "--new", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(keys[0]);

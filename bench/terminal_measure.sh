@@ -29,6 +29,8 @@ FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfake
 FAKETIME_SPEC='@2026-12-22 10:20:30 x40'
 export CRIB_SOUND=off LC_ALL=C.UTF-8  # tmux and the player read the screen in UTF-8
 WORK=$(mktemp -d)
+# The games measured keep their journals here, never in the real home, and each is a new game.
+export HOME=$WORK/home XDG_STATE_HOME=$WORK/home/state XDG_DATA_HOME=$WORK/home/data
 SOCKET=crib-measure-$$
 trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
@@ -124,7 +126,7 @@ play() {
     rm -f "$WORK/rc"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s main -x 80 -y 24 \
         "strace -qq -e trace=write -e signal=none -s 100000 -xx -o '$trace' \
-         env LC_ALL=$locale LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC' '$CRIB';
+         env LC_ALL=$locale LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC' '$CRIB' --new;
          echo \$? > '$WORK/rc'; sleep 30"
     tmux -L "$SOCKET" set-option -g status off
     local ok=1
