@@ -39,7 +39,8 @@ struct Journal {
 // Plays into the journal until `stop` says so; returns what the journal holds.
 template <class Next, class Stop>
 Journal playInto(const std::filesystem::path& home, std::uint32_t seed, Next next, Stop stop) {
-    const store::Environment env{home.string(), (home / "state").string(), (home / "data").string()};
+    const store::Environment env{home.string(), (home / "state").string(),
+                                 (home / "data").string()};
     Options options;
     options.seed = seed;
     SavedGame saved(options, env);
@@ -101,8 +102,9 @@ double resumeOnce(const char* crib, const Journal& j) {
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         if (out.find(lastCorner) != std::string::npos) {
-            elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                          .count();
+            elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
             break;
         }
     }

@@ -194,7 +194,7 @@ int checkMode(const char* file, const std::vector<Move>& moves) {
 
 // Records a source on its own thread, noting for each block when its last sample was heard.
 class Recorder {
-public:
+  public:
     static constexpr double kRate = 48000;
     explicit Recorder(const char* source) {
         PulseStream::Options options;
@@ -230,7 +230,7 @@ public:
     }
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
-private:
+  private:
     struct Mark {
         std::size_t end;
         Clock::time_point heard;

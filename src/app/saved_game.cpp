@@ -26,7 +26,7 @@ const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" 
 }  // namespace
 
 store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
-                              std::optional<std::uint32_t> seed) {
+                                     std::optional<std::uint32_t> seed) {
     store::JournalOptions options = {
         {"rules", rulesName(settings)},
         {"length", std::to_string(settings.winningScore)},

@@ -78,6 +78,6 @@ struct JournalTerms {
 };
 JournalTerms termsOf(const store::JournalOptions& options);
 store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
-                              std::optional<std::uint32_t> seed);
+                                     std::optional<std::uint32_t> seed);
 
 }  // namespace crib

@@ -37,7 +37,6 @@ enum class Pause {
 // whole count.
 constexpr long pauseCounts(int units) { return (static_cast<long>(units) * 5 + 1) / 2; }
 
-
 class Game {
   public:
     explicit Game(Host& host, GameSettings settings = {})

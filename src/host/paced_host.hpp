@@ -15,15 +15,18 @@ enum class Pace { Slow, Normal, Fast };
 // How long the waits of each pace last against the normal pace.
 constexpr double paceFactor(Pace pace) {
     switch (pace) {
-        case Pace::Slow: return 1.5;
-        case Pace::Fast: return 0.35;
-        case Pace::Normal: break;
+        case Pace::Slow:
+            return 1.5;
+        case Pace::Fast:
+            return 0.35;
+        case Pace::Normal:
+            break;
     }
     return 1.0;
 }
 
 class PacedHost : public Host {
-public:
+  public:
     PacedHost(Host& host, Pace pace) : host_(host), factor_(paceFactor(pace)) {}
 
     void write(std::string_view bytes) override { host_.write(bytes); }
@@ -34,7 +37,7 @@ public:
     std::uint32_t seed() override { return host_.seed(); }
     void sendPort(int port, int value) override { host_.sendPort(port, value); }
 
-private:
+  private:
     Host& host_;
     double factor_;
 };

@@ -12,7 +12,7 @@ namespace crib {
 
 // One stream of 16-bit mono samples to or from the sound server.
 class PulseStream {
-public:
+  public:
     enum class Direction { Playback, Record };
     struct Options {
         Direction direction = Direction::Playback;
@@ -40,7 +40,7 @@ public:
     // or the time since it was captured (record), in microseconds; -1 when unknown.
     long long latencyMicroseconds();
 
-private:
+  private:
     struct Api;
     PulseStream(const Api* api, void* handle) : api_(api), handle_(handle) {}
     const Api* api_;

@@ -7,14 +7,14 @@
 namespace crib {
 
 class TonePort {
-public:
+  public:
     virtual ~TonePort() = default;
     // One tone byte; it sounds for the wait of the given number of ticks that follows it.
     virtual void send(int value) = 0;
 };
 
 class SilentTonePort : public TonePort {
-public:
+  public:
     void send(int) override {}
 };
 

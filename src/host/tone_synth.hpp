@@ -44,7 +44,7 @@ ToneVoice toneVoice(int value);
 
 // A streaming synthesizer: start() a byte, render() samples; silence while idle.
 class ToneSynth {
-public:
+  public:
     explicit ToneSynth(const ToneFormat& format);
 
     // A new byte. A tone still sounding is released over one fade first, and the new one
@@ -53,7 +53,7 @@ public:
     bool idle() const { return !sounding_ && !pending_; }
     void render(std::span<std::int16_t> out);
 
-private:
+  private:
     struct Partial {
         int harmonic;
         double amplitude;
@@ -78,7 +78,7 @@ private:
 // only between two blocks; the timeline starts each tone at the sample its byte's send time
 // falls on, so the run keeps the rhythm of the game's waits, each tone its full length.
 class ToneTimeline {
-public:
+  public:
     explicit ToneTimeline(const ToneFormat& format) : format_(format), synth_(format) {}
 
     // A byte sent at `sent` (seconds, on a steady clock). The first byte after a reset starts
@@ -92,7 +92,7 @@ public:
     // The stream has run dry: the next byte begins a new run.
     void reset() { anchored_ = false; }
 
-private:
+  private:
     struct Queued {
         int value;
         long long at;  // sample
