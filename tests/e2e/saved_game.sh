@@ -28,7 +28,7 @@ play_for() {
 unfinished() { grep -L '^end ' "$STATE"/*.journal 2> /dev/null | wc -l; }
 
 exact=0
-RANDOM=7
+RANDOM=${CRIB_E2E_SEED:-7}  # the moments of the cut-offs: another seed, other moments
 start_game
 for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
     play_for "0.$((RANDOM % 9 + 1))"
