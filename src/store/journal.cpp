@@ -63,130 +63,145 @@ struct Parsed {
     std::size_t headerEnd = 0;            // the offset after the last header line
 };
 
-Parsed parse(std::string_view text) {
-    Parsed parsed;
-    JournalReading& r = parsed.reading;
-    Journal& j = r.journal;
-    bool haveProgram = false, haveStarted = false, inBody = false;
-    std::size_t line = 0;
-    auto damage = [&](JournalDamage kind, const std::string& what) {
+// Reads a journal line by line and stops at the first fault, which it describes.
+class Parser {
+  public:
+    Parsed run(std::string_view text);
+
+  private:
+    // Each reads one line of its part of the file; false when the line is at fault.
+    bool firstLine(std::string_view word, std::string_view value);
+    bool headerLine(std::string_view word, std::string_view value);
+    bool bodyLine(std::string_view word, std::string_view value, bool& record);
+    bool line(std::string_view whole, bool& record);
+    bool damage(JournalDamage kind, const std::string& what) {
+        JournalReading& r = parsed_.reading;
         r.damage = kind;
-        r.damageLine = line;
-        r.description = "line " + std::to_string(line) + " " + what;
-    };
+        r.damageLine = line_;
+        r.description = "line " + std::to_string(line_) + " " + what;
+        return false;
+    }
+
+    Parsed parsed_;
+    Journal& journal_ = parsed_.reading.journal;
+    bool haveProgram_ = false;
+    bool haveStarted_ = false;
+    bool inBody_ = false;
+    std::size_t line_ = 0;
+};
+
+bool Parser::firstLine(std::string_view word, std::string_view value) {
+    JournalReading& r = parsed_.reading;
+    std::uint32_t version = 0;
+    if (word != kFormatWord || readNumber(value, 1000000, version) != Number::ok) {
+        damage(JournalDamage::notAJournal, "is not the first line of a crib journal");
+        r.description = "not a crib journal";
+        return false;
+    }
+    if (version != kJournalVersion) {
+        damage(JournalDamage::otherVersion, "");
+        r.description = "written in journal format " + std::to_string(version) + ", not " +
+                        std::to_string(kJournalVersion);
+        return false;
+    }
+    journal_.version = static_cast<int>(version);
+    return true;
+}
+
+bool Parser::headerLine(std::string_view word, std::string_view value) {
+    bool& have = word == "program" ? haveProgram_ : haveStarted_;
+    if (inBody_ || (word != "option" && have))
+        return damage(JournalDamage::outOfPlace, "is a header line out of its place");
+    if (word == "option") {
+        const std::size_t split = value.find(' ');
+        const std::string_view name = value.substr(0, split);
+        const std::string_view setting =
+            split == std::string_view::npos ? std::string_view{} : value.substr(split + 1);
+        if (!isName(name) || !isValue(setting))
+            return damage(JournalDamage::garbage, "is not an option");
+        journal_.options.emplace_back(name, setting);
+        return true;
+    }
+    if (word == "program" ? !isValue(value) : !isTimestamp(value))
+        return damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
+    (word == "program" ? journal_.program : journal_.started) = value;
+    have = true;
+    return true;
+}
+
+bool Parser::bodyLine(std::string_view word, std::string_view value, bool& record) {
+    if (!haveProgram_ || !haveStarted_)
+        return damage(JournalDamage::outOfPlace, "comes before the header is whole");
+    inBody_ = true;
+    if (word == "end") {
+        if (!isWord(value)) return damage(JournalDamage::garbage, "is not an end line");
+        journal_.ended = std::string(value);
+        return true;
+    }
+    const bool isSeed = word == "seed";
+    std::uint32_t number = 0;
+    switch (readNumber(value, isSeed ? 0xffffffffu : kHighestJournalKey, number)) {
+        case Number::garbage:
+            return damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
+        case Number::outOfRange:
+            return damage(JournalDamage::outOfRange,
+                          "holds a " + std::string(word) + " out of range");
+        case Number::ok:
+            break;
+    }
+    journal_.records.push_back(
+        {isSeed ? JournalRecord::Kind::seed : JournalRecord::Kind::key, number});
+    record = true;
+    return true;
+}
+
+bool Parser::line(std::string_view whole, bool& record) {
+    const std::size_t space = whole.find(' ');
+    const std::string_view word = whole.substr(0, space);
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view{} : whole.substr(space + 1);
+    if (line_ == 1) return firstLine(word, value);
+    if (journal_.ended) return damage(JournalDamage::outOfPlace, "comes after the end line");
+    if (word == "program" || word == "started" || word == "option") return headerLine(word, value);
+    if (word == "seed" || word == "key" || word == "end") return bodyLine(word, value, record);
+    if (isWord(word) && !value.empty())
+        return damage(JournalDamage::unknownRecord,
+                      "is an unknown record, \"" + std::string(word) + "\"");
+    return damage(JournalDamage::garbage, "is not a journal record");
+}
+
+Parsed Parser::run(std::string_view text) {
+    JournalReading& r = parsed_.reading;
     if (text.empty()) {
-        line = 1;
+        line_ = 1;
         r.damage = JournalDamage::notAJournal;
         r.damageLine = 1;
         r.description = "the file is empty";
-        return parsed;
+        return parsed_;
     }
     std::size_t pos = 0;
     while (pos < text.size()) {
-        ++line;
+        ++line_;
         const std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
-            damage(line == 1 ? JournalDamage::notAJournal : JournalDamage::cutShort,
+            damage(line_ == 1 ? JournalDamage::notAJournal : JournalDamage::cutShort,
                    "is cut short");
             break;
         }
-        const std::string_view whole = text.substr(pos, nl - pos);
-        const std::size_t space = whole.find(' ');
-        const std::string_view word = whole.substr(0, space);
-        const std::string_view value =
-            space == std::string_view::npos ? std::string_view{} : whole.substr(space + 1);
-        bool body = false;
-        if (line == 1) {
-            std::uint32_t version = 0;
-            if (word != kFormatWord || readNumber(value, 1000000, version) != Number::ok) {
-                damage(JournalDamage::notAJournal, "is not the first line of a crib journal");
-                r.description = "not a crib journal";
-                break;
-            }
-            if (version != kJournalVersion) {
-                damage(JournalDamage::otherVersion, "");
-                r.description = "written in journal format " + std::to_string(version) + ", not " +
-                                std::to_string(kJournalVersion);
-                break;
-            }
-            j.version = static_cast<int>(version);
-        } else if (j.ended) {
-            damage(JournalDamage::outOfPlace, "comes after the end line");
-            break;
-        } else if (word == "program" || word == "started" || word == "option") {
-            bool& have = word == "program" ? haveProgram : haveStarted;
-            if (inBody || (word != "option" && have)) {
-                damage(JournalDamage::outOfPlace, "is a header line out of its place");
-                break;
-            }
-            if (word == "option") {
-                const std::size_t split = value.find(' ');
-                const std::string_view name = value.substr(0, split);
-                const std::string_view setting =
-                    split == std::string_view::npos ? std::string_view{} : value.substr(split + 1);
-                if (!isName(name) || !isValue(setting)) {
-                    damage(JournalDamage::garbage, "is not an option");
-                    break;
-                }
-                j.options.emplace_back(name, setting);
-            } else {
-                if (word == "program" ? !isValue(value) : !isTimestamp(value)) {
-                    damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
-                    break;
-                }
-                (word == "program" ? j.program : j.started) = value;
-                have = true;
-            }
-        } else if (word == "seed" || word == "key" || word == "end") {
-            if (!haveProgram || !haveStarted) {
-                damage(JournalDamage::outOfPlace, "comes before the header is whole");
-                break;
-            }
-            inBody = true;
-            if (word == "end") {
-                if (!isWord(value)) {
-                    damage(JournalDamage::garbage, "is not an end line");
-                    break;
-                }
-                j.ended = std::string(value);
-            } else {
-                const bool isSeed = word == "seed";
-                std::uint32_t number = 0;
-                switch (readNumber(value, isSeed ? 0xffffffffu : kHighestJournalKey, number)) {
-                    case Number::garbage:
-                        damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
-                        break;
-                    case Number::outOfRange:
-                        damage(JournalDamage::outOfRange,
-                               "holds a " + std::string(word) + " out of range");
-                        break;
-                    case Number::ok:
-                        j.records.push_back(
-                            {isSeed ? JournalRecord::Kind::seed : JournalRecord::Kind::key,
-                             number});
-                        body = true;
-                        break;
-                }
-                if (r.damage != JournalDamage::none) break;
-            }
-        } else if (isWord(word) && !value.empty()) {
-            damage(JournalDamage::unknownRecord,
-                   "is an unknown record, \"" + std::string(word) + "\"");
-            break;
-        } else {
-            damage(JournalDamage::garbage, "is not a journal record");
-            break;
-        }
+        bool record = false;
+        if (!line(text.substr(pos, nl - pos), record)) break;
         pos = nl + 1;
         r.cleanBytes = pos;
-        if (body) {
-            parsed.recordEnds.push_back(pos);
-        } else if (!inBody) {
-            parsed.headerEnd = pos;
+        if (record) {
+            parsed_.recordEnds.push_back(pos);
+        } else if (!inBody_) {
+            parsed_.headerEnd = pos;
         }
     }
-    return parsed;
+    return parsed_;
 }
+
+Parsed parse(std::string_view text) { return Parser().run(text); }
 
 // Renames without replacing a file that has the name already. Returns 0 or an errno (EEXIST
 // when the name is taken).
