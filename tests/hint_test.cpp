@@ -128,7 +128,7 @@ TEST(Hints, TheCardTheComputersRuleWouldPlay) {
         // Nothing fits under 31.
         {{c(12, Suit::Clubs), c(13, Suit::Hearts)},
          25,
-         {c(5, Suit::Spades)},
+         {c(10, Suit::Spades), c(10, Suit::Hearts), c(5, Suit::Spades)},
          "NO CARD FITS - THE SPACE BAR SAYS GO"},
     };
     for (const Case& k : cases) {

@@ -1,5 +1,7 @@
 #include "support/game_runner.hpp"
 
+#include <stdexcept>
+
 #include "support/scripted_user.hpp"
 
 namespace crib::test {
@@ -43,6 +45,9 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
     } catch (const InputEnded&) {
     } catch (const WatchFailure& failure) {
         result.problem = failure.problem;
+    } catch (const std::logic_error& inconsistent) {
+        // A build that checks its own record found the fault first.
+        result.problem = inconsistent.what();
     }
     if (result.over && result.problem.empty()) {
         if (game.record.score[winnerOf(result.winner)] < game.settings().winningScore)
