@@ -190,6 +190,23 @@ TEST(SavedGame, AGameInPlayIsNotTakenByASecondOne) {
     EXPECT_TRUE(second.notes().empty());
 }
 
+// Cut off after its result was kept but before its journal was closed, a game that comes back
+// to its end from the journal keeps its result once.
+TEST(SavedGame, AResultIsKeptOnceThoughTheGameEndsTwice) {
+    ScratchFolder home;
+    const Played played = playFor({}, envIn(home), 100000);
+    ASSERT_TRUE(played.over);
+    // Take the end line off the journal, as a cut-off between the two would have left it.
+    for (const auto& f : std::filesystem::directory_iterator(home / "state/crib")) {
+        std::string text = store::testing::contents(f.path());
+        ASSERT_EQ(text.substr(text.size() - 9), "end over\n");
+        store::testing::writeFile(f.path(), text.substr(0, text.size() - 9));
+    }
+    const Played again = playFor({}, envIn(home), 0);
+    EXPECT_TRUE(again.over);
+    EXPECT_EQ(store::readResults(home / "data/crib/results").records.size(), 1u);
+}
+
 TEST(SavedGame, TheResultOfAFinishedGameIsKept) {
     ScratchFolder home;
     const Played played = playFor({}, envIn(home), 100000);

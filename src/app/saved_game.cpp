@@ -143,7 +143,11 @@ void SavedGame::record(const Recorded& r) {
 
 std::string SavedGame::finish(const GameRecord& game, Player winner) {
     continueJournal();
-    const store::ResultRecord result = resultOf(game, settings_, winner);
+    store::ResultRecord result = resultOf(game, settings_, winner);
+    // The result names its game's journal: a game whose result was kept just before it was
+    // cut off, and that comes back to its end from the journal, is not counted twice.
+    const std::string journalName = journal_.path().filename().string();
+    if (!journalName.empty()) result.extra.emplace_back("game", journalName);
     int won = 0;
     int played = 0;
     const store::Folder data = store::dataFolder(env_);
@@ -151,11 +155,18 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
         resultError_ = data.error;
     } else {
         const auto file = store::resultsFile(data.path);
-        resultError_ = store::appendResult(file, result);
+        bool kept = false;
         const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
             ++played;
             won += r.youWon ? 1 : 0;
+            for (const auto& [key, value] : r.extra)
+                kept = kept || (key == "game" && !journalName.empty() && value == journalName);
         });
+        if (!kept) {
+            resultError_ = store::appendResult(file, result);
+            ++played;
+            won += result.youWon ? 1 : 0;
+        }
         if (!resultError_.empty() || !scan.error.empty()) played = 0;
     }
     journal_.end("over");
