@@ -75,6 +75,9 @@ wait $! || fail "the resumed game did not reach GAME OVER"
 wait_file "$WORK/status"
 [ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status"): $(cat "$WORK/stderr")"
 [ "$(unfinished)" = 0 ] || fail "the finished game's journal is not closed"
+# Below the board, once the terminal is restored: who won, the scores and the user's record.
+pane_text | grep -qE "^(You|I) won [0-9]+ to [0-9]+(, a (double )?skunk)?\. You have won [01] of 1 game\.$" ||
+    fail "no line on the game's result below the board"
 results=$XDG_DATA_HOME/crib/results
 [ "$(wc -l < "$results")" = 1 ] || fail "the results hold $(wc -l < "$results") lines, not 1"
 "$CRIB" --stats > "$WORK/stats" || fail "--stats failed"
