@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 template <class Cards>
 Names names(const Cards& cards) {
     Names n;
-    for (Card c : cards) n.push_back(test::cardName(c));
+    for (Card c : cards) n.push_back(test::textOf(c));
     return n;
 }
 
@@ -74,8 +74,8 @@ TEST(Deal, GivesTheCardsInTurnFromTheTopOfThePackTheComputerFirst) {
         const auto& r = t.game.record;
         Names yours, mine;
         for (std::size_t j = 0; j < 6; ++j) {
-            mine.push_back(test::cardName(pack[2 * j]));
-            yours.push_back(test::cardName(pack[2 * j + 1]));
+            mine.push_back(test::textOf(pack[2 * j]));
+            yours.push_back(test::textOf(pack[2 * j + 1]));
         }
         EXPECT_EQ(names(r.hand[Player::User]), yours);
         EXPECT_EQ(r.turnUp, pack[12]);

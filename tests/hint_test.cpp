@@ -7,24 +7,13 @@
 
 #include "game/game.hpp"
 #include "rules/keep_value.hpp"
+#include "support/screen_reading.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
 constexpr Card c(int rank, Suit suit) { return makeCard(rank, suit); }
-
-// The texts written on the message line, in order, without the blanks that fill it.
-std::vector<std::string> messages(const std::string& out) {
-    const std::string at = {'\x1b', 'Y', static_cast<char>(21 + 32), static_cast<char>(3 + 31)};
-    std::vector<std::string> texts;
-    for (auto pos = out.find(at); pos != std::string::npos; pos = out.find(at, pos + 1)) {
-        std::string text = out.substr(pos + at.size(), out.find("\r\n", pos) - pos - at.size());
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 // A hand at the discards: the user's six cards, the computer's two already in the box.
 void dealHand(Game& game, Player boxOwner) {
@@ -52,7 +41,7 @@ TEST(Hints, TheBestKeepAtEitherDiscardPrompt) {
         const auto six = sixOf(game);
         const KeepValues values = keepValues(six, owner == Player::User, RuleSet::House);
         game.discardAndCut();
-        const auto shown = messages(host.output());
+        const auto shown = test::messageTexts(host);
         // The engine's best keep, by name, and its value to one decimal.
         std::string best = "BEST KEEP";
         for (Card k : keepOf(six, values.best).kept)
@@ -101,7 +90,7 @@ TEST(Hints, WithoutTheOptionTheKeyIsAWrongKey) {
     Game game(host);
     dealHand(game, Player::User);
     game.discardAndCut();
-    const auto shown = messages(host.output());
+    const auto shown = test::messageTexts(host);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], shown[1]) << "the prompt again, nothing between";
     for (const auto& m : shown) EXPECT_EQ(m.find("BEST KEEP"), std::string::npos);
@@ -142,7 +131,7 @@ TEST(Hints, TheCardTheComputersRuleWouldPlay) {
         r.count = k.count;
         r.turn = Player::User;
         EXPECT_THROW(game.yourTurn(), InputEnded);
-        const auto shown = messages(host.output());
+        const auto shown = test::messageTexts(host);
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown[1], k.hint);
         EXPECT_EQ(shown.size(), 3u) << "the prompt again after the hint";

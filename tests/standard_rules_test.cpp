@@ -8,23 +8,13 @@
 
 #include "game/game.hpp"
 #include "rules/shuffle.hpp"
+#include "support/screen_reading.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
 constexpr Card c(int rank, Suit suit) { return makeCard(rank, suit); }
-
-std::vector<std::string> messages(const std::string& out) {
-    const std::string at = {'\x1b', 'Y', static_cast<char>(21 + 32), static_cast<char>(3 + 31)};
-    std::vector<std::string> texts;
-    for (auto pos = out.find(at); pos != std::string::npos; pos = out.find(at, pos + 1)) {
-        std::string text = out.substr(pos + at.size(), out.find("\r\n", pos) - pos - at.size());
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 // A scripted host whose shuffles take the seeds given, in order.
 class SeedsHost : public test::ScriptedHost {
@@ -54,7 +44,7 @@ TEST(StandardRules, TheCountShowsTheFlushAfterTheRunsAndBeforeKnobs) {
         game.record.turnUp = c(9, Suit::Hearts);
         game.countMyCards();
         std::vector<std::string> counts;
-        for (const auto& m : messages(host.output()))
+        for (const auto& m : test::messageTexts(host))
             if (m.rfind("FIFTEEN", 0) == 0 || m.rfind("RUNS", 0) == 0 || m.rfind("FLUSH", 0) == 0 ||
                 m.rfind("KNOBS", 0) == 0 || m.rfind("TOTAL", 0) == 0)
                 counts.push_back(m);
@@ -104,7 +94,7 @@ TEST(StandardRules, HisHeelsAndTheCutWhoeverOwnsTheBox) {
         game.discardAndCut();
         EXPECT_EQ(r.score[k.scores], 2);
         EXPECT_EQ(r.score[other(k.scores)], 0);
-        const auto shown = messages(host.output());
+        const auto shown = test::messageTexts(host);
         const bool promptShown = std::find(shown.begin(), shown.end(),
                                            "PRESS SPACE BAR TO CUT FOR TURN UP") != shown.end();
         const bool computerCut =
@@ -131,7 +121,7 @@ TEST(StandardRules, TheLowerCutHasTheFirstBoxAndEqualRanksCutAgain) {
         SeedsHost host("  ", {equal, yoursLower ? lower : higher});
         Game game(host, {.rules = RuleSet::Standard});
         game.cutForFirstBox();
-        const auto shown = messages(host.output());
+        const auto shown = test::messageTexts(host);
         const std::vector<std::string> expected = {
             "PRESS SPACE BAR TO CUT FOR THE FIRST BOX",
             "EQUAL CARDS - CUT AGAIN",

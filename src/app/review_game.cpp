@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/journal_host.hpp"
+#include "app/saved_game.hpp"
 #include "game/game.hpp"
 
 namespace crib {
@@ -26,12 +27,7 @@ class NoHost : public Host {
 }  // namespace
 
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {
-    std::vector<Recorded> records;
-    records.reserve(journal.records.size());
-    for (const auto& r : journal.records)
-        records.push_back({r.kind == store::JournalRecord::Kind::seed ? Recorded::Kind::Seed
-                                                                      : Recorded::Kind::Key,
-                           r.value});
+    std::vector<Recorded> records = recordedMoves(journal);
     NoHost nothing;
     JournalHost host(nothing, nullptr, std::move(records));
     Game game(host, settings);

@@ -10,7 +10,11 @@ namespace crib {
 
 namespace {
 
-std::vector<Recorded> recordsOf(const store::Journal& journal) {
+const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
+
+}  // namespace
+
+std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     std::vector<Recorded> records;
     records.reserve(journal.records.size());
     for (const auto& r : journal.records) {
@@ -20,10 +24,6 @@ std::vector<Recorded> recordsOf(const store::Journal& journal) {
     }
     return records;
 }
-
-const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
-
-}  // namespace
 
 store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
                                      std::optional<std::uint32_t> seed) {
@@ -107,7 +107,7 @@ SavedGame::Resume SavedGame::resume(const Options& options, const std::filesyste
     settings_ = terms.settings;
     if (options.hints) settings_.hints = *options.hints;
     pace_ = options.pace.value_or(terms.pace);
-    replay_ = recordsOf(reading.journal);
+    replay_ = recordedMoves(reading.journal);
     firstSeed_ = terms.seed;
     if (reading.damage != store::JournalDamage::none &&
         reading.damage != store::JournalDamage::cutShort)

@@ -76,6 +76,8 @@ struct JournalTerms {
     Pace pace = Pace::Normal;
     std::optional<std::uint32_t> seed;
 };
+// The seeds and keys of a journal, in order, as the journal host gives them back.
+std::vector<Recorded> recordedMoves(const store::Journal& journal);
 JournalTerms termsOf(const store::JournalOptions& options);
 store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
                                      std::optional<std::uint32_t> seed);

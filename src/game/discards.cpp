@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kHintKey = '?';
 
-// A card as the game names it in a message: its rank and its suit's letter, "10H", "QS".
-std::string cardName(Card c) {
-    return rankText(c.rank) + suitLetter[static_cast<std::size_t>(c.suit)];
-}
-
 // A keep's value to one decimal: "12.3", "-0.5".
 std::string valueText(double value) {
     char text[16];

@@ -106,10 +106,8 @@ void Game::hintPlay() {
     const int chosen =
         chooseMyCard(std::span<const int>(ranks.data(), static_cast<std::size_t>(yours.size())),
                      record.count, lastRank);
-    aside(chosen == 0
-              ? "NO CARD FITS - THE SPACE BAR SAYS GO"
-              : "I WOULD PLAY " + letter(chosen) + " - THE " + rankText(yours[chosen - 1].rank) +
-                    suitLetter[static_cast<std::size_t>(yours[chosen - 1].suit)]);
+    aside(chosen == 0 ? "NO CARD FITS - THE SPACE BAR SAYS GO"
+                      : "I WOULD PLAY " + letter(chosen) + " - THE " + cardName(yours[chosen - 1]));
 }
 
 void Game::myTurn() {

@@ -11,21 +11,6 @@ namespace crib::report {
 
 namespace {
 
-std::string rankName(int rank) {
-    switch (rank) {
-        case 1:
-            return "A";
-        case 11:
-            return "J";
-        case 12:
-            return "Q";
-        case 13:
-            return "K";
-        default:
-            return std::to_string(rank);
-    }
-}
-
 // A piece of text and the columns it takes on the screen.
 struct Cell {
     std::string text;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace crib {
 
@@ -29,6 +30,12 @@ constexpr Card makeCard(int rank, Suit suit) {
 // What a card counts for fifteens and in the play: its rank, with jack, queen, king as 10.
 constexpr int rankValue(int rank) { return rank > 10 ? 10 : rank; }
 constexpr int cardValue(Card c) { return rankValue(c.rank); }
+
+// How the game names a card: its rank "A", "2" ... "10", "J", "Q", "K", its suit's letter
+// H, C, D or S, and both: "10H", "QS".
+std::string rankName(int rank);
+char suitLetter(int suit);
+std::string cardName(Card c);
 
 // The cards in order of rank, lowest first; cards of equal rank keep their order.
 void sortByRank(std::span<Card> cards);

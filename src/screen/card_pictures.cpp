@@ -2,30 +2,16 @@
 
 #include <string>
 
+#include "rules/card.hpp"
 #include "screen/codes.hpp"
 
 namespace crib {
 
 std::string suitMark(int suit) {
     std::string mark(emphasisOn);
-    mark += suitLetter[suit];
+    mark += suitLetter(suit);
     mark += emphasisOff;
     return mark;
-}
-
-std::string rankText(int rank) {
-    switch (rank) {
-        case 1:
-            return "A";
-        case 11:
-            return "J";
-        case 12:
-            return "Q";
-        case 13:
-            return "K";
-        default:
-            return std::to_string(rank);
-    }
 }
 
 namespace {
@@ -165,7 +151,7 @@ std::string insideLine(int line, int suit, int rank) {
 
 std::string pictureLine(int line, int suit, int rank) {
     const std::string edge(9, glyph::horizontal);
-    const std::string corner = rankText(rank) + suitMark(suit);
+    const std::string corner = rankName(rank) + suitMark(suit);
     const std::string pad(rank == 10 ? 6 : 7, ' ');
     switch (line) {
         case 1:

@@ -7,11 +7,8 @@
 
 namespace crib {
 
-inline constexpr std::array<char, 5> suitLetter = {' ', 'H', 'C', 'D', 'S'};
 // emphasisOn, the suit's screen letter, emphasisOff: one column.
 std::string suitMark(int suit);
-// "A", "2" ... "10", "J", "Q", "K".
-std::string rankText(int rank);
 
 class CardPictures {
   public:

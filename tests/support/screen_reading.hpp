@@ -51,7 +51,7 @@ inline Card card(std::string_view name) {
 inline Card card(int rank, int suit) { return makeCard(rank, static_cast<Suit>(suit)); }
 
 // The name in the corner of a card's picture: the other way round.
-inline std::string cardName(Card c) {
+inline std::string textOf(Card c) {
     static constexpr const char* kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
                                              "7", "8", "9", "10", "J", "Q", "K"};
     return std::string(kRanks[c.rank]) + "?HCDS"[c.suit];
@@ -178,8 +178,8 @@ inline std::vector<std::string> timeline(const std::string& out) {
 // The timeline entry of four cards and the turn-up drawn in a row.
 inline std::string cardsEntry(std::span<const Card> four, Card turnUp) {
     std::string entry = "CARDS";
-    for (Card c : four.first(4)) entry += ' ' + cardName(c);
-    return entry + ' ' + cardName(turnUp);
+    for (Card c : four.first(4)) entry += ' ' + textOf(c);
+    return entry + ' ' + textOf(turnUp);
 }
 
 // The screen as the card pictures drawn in order at the given columns would leave it.
