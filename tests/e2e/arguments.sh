@@ -11,7 +11,8 @@ done
 out=$("$CRIB" --version) || fail "--version: status $?"
 [[ $out =~ ^crib\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $out"
 
-for args in "--bogus" "-x" "extra words" "--help --version" "--version x"; do
+for args in "--bogus" "-x" "extra words" "--help --version" "--version x" "--seed" "--seed -3" \
+    "--seed 4294967296" "--pace" "--pace quick" "--short=1" "--stats --review"; do
     # shellcheck disable=SC2086
     "$CRIB" $args < /dev/null > "$WORK/out" 2> "$WORK/err"
     status=$?
