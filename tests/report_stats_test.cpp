@@ -81,7 +81,7 @@ TEST(ReportStats, TheTableOfTwoGames) {
         "    hand, dealing         5.64    6.36\n"
         "    hand, not dealing     4.64    5.00\n"
         "    box                   0.91    1.64\n"
-        "    jack turned up        0.18    0.18\n"
+        "    jack turned up        0.09    0.09\n"
         "    from claims           0.05    0.09\n"
         "  your claims: 18 right, 3 over, 1 under, 5 points given away\n"
         "  best hand: 29 (5H 5C 5S JD 5D), 2026-12-22\n"

@@ -94,7 +94,7 @@ void section(std::string& out, int length, const std::string& rules, const Stats
     perHand("hand, dealing", average(y.handDealing, y.dealt), average(m.handDealing, m.dealt));
     perHand("hand, not dealing", average(y.handOther, m.dealt), average(m.handOther, y.dealt));
     perHand("box", average(y.box, y.dealt), average(m.box, m.dealt));
-    perHand("jack turned up", average(y.jack, y.dealt), average(m.jack, m.dealt));
+    perHand("jack turned up", average(y.jack, s.hands), average(m.jack, s.hands));
     perHand("from claims", average(y.claims, s.hands), average(m.claims, s.hands));
     addLine(out,
             format("  your claims: %lld right, %lld over, %lld under, %s given away",
