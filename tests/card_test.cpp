@@ -14,26 +14,13 @@
 
 #include "game/game.hpp"
 #include "rules/shuffle.hpp"
+#include "support/rules_cards.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
-// The ranks as a card's corner shows them.
-constexpr std::string_view kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
-                                          "7", "8", "9", "10", "J", "Q", "K"};
-
-// A card written as it stands in a card's corner, the rank then the suit letter H, C, D or S:
-// "AH", "10D", "QS".
-Card card(std::string_view text) {
-    const std::string_view rank = text.substr(0, text.size() - 1);
-    int r = 1;
-    while (r < 13 && kRankText[r] != rank) ++r;
-    const auto suit = static_cast<std::int8_t>(std::string_view(" HCDS").find(text.back()));
-    return makeCard(r, Suit{suit});
-}
-
-std::string name(Card c) { return std::string(kRankText[c.rank]) + " HCDS"[c.suit]; }
+using test::card;
 
 TEST(Card, KeepsItsRankAndSuitAndCountsCourtCardsAsTen) {
     struct Case {
@@ -80,7 +67,7 @@ TEST(Shuffle, ThePackFollowsTheDrawsOfTheSeededSource) {
                                             "7D", "8C", "7C", "JD", "6S",  "AD"};
     const Pack pack = shuffledPack(1700);
     std::vector<std::string> top;
-    for (int i = 0; i < 13; ++i) top.push_back(name(pack[i]));
+    for (int i = 0; i < 13; ++i) top.push_back(test::textOf(pack[i]));
     EXPECT_EQ(top, top13);
 }
 
@@ -124,8 +111,8 @@ TEST(ShuffleStep, PutsThePackOfTheHostsSeedInTheRecord) {
     s.game.record.pack.fill(card("KS"));
     s.game.shuffle();
     EXPECT_TRUE(s.game.record.shuffled);
-    EXPECT_EQ(name(s.game.record.pack[0]), "6D");
-    EXPECT_EQ(name(s.game.record.pack[12]), "AD");
+    EXPECT_EQ(test::textOf(s.game.record.pack[0]), "6D");
+    EXPECT_EQ(test::textOf(s.game.record.pack[12]), "AD");
     EXPECT_EQ(recordProblem(s.game.record), "");
 }
 

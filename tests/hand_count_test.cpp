@@ -23,6 +23,8 @@ namespace crib {
 
 namespace {
 
+using test::card;
+
 // The count done step by step as the rules read, with nothing clever: sort the five cards by
 // rank, then look at every set of cards that could score. The game's own count is held to it.
 HandCount literalCount(const std::array<Card, 5>& given) {
@@ -86,19 +88,6 @@ HandCount literalCount(const std::array<Card, 5>& given) {
     return c;
 }
 
-constexpr std::string_view kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
-                                          "7", "8", "9", "10", "J", "Q", "K"};
-
-// A card written as it stands in a card's corner, the rank then the suit letter H, C, D or S:
-// "AH", "10D", "QS".
-Card card(std::string_view text) {
-    const std::string_view rank = text.substr(0, text.size() - 1);
-    int r = 1;
-    while (r < 13 && kRankText[r] != rank) ++r;
-    const auto suit = static_cast<std::int8_t>(std::string_view(" HCDS").find(text.back()));
-    return makeCard(r, Suit{suit});
-}
-
 // Four hand cards, then the turn-up.
 std::array<Card, 5> cardsOf(const std::array<const char*, 5>& texts) {
     std::array<Card, 5> cards;
@@ -158,37 +147,26 @@ TEST(CountHand, ScoresEachKindOfTheTable) {
     }
 }
 
-std::array<Card, 52> orderedDeck() {
-    std::array<Card, 52> deck;
-    for (int i = 0; i < 52; ++i)
-        deck[i] = {static_cast<std::int8_t>(i % 13 + 1), static_cast<std::int8_t>(i / 13 + 1)};
-    return deck;
-}
-
 // Every four-card hand with every turn-up: the game's count is the literal one, kind by
 // kind. The totals also show the known gaps of the count.
 TEST(CountHand, AgreesWithTheLiteralCountOnEveryDeal) {
-    const std::array<Card, 52> deck = orderedDeck();
     std::array<long, 30> histogram{};
     long deals = 0, mismatches = 0;
-    std::array<Card, 5> cards;
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            for (int c = b + 1; c < 52; ++c)
-                for (int d = c + 1; d < 52; ++d)
-                    for (int t = 0; t < 52; ++t) {
-                        if (t == a || t == b || t == c || t == d) continue;
-                        cards = {deck[a], deck[b], deck[c], deck[d], deck[t]};
-                        const HandCount got = countHand(cards);
-                        if (!(got == literalCount(cards)) && ++mismatches <= 5) {
-                            ADD_FAILURE() << "deal " << a << ' ' << b << ' ' << c << ' ' << d
-                                          << " turn-up " << t;
-                        }
-                        ASSERT_GE(got.total(), 0);
-                        ASSERT_LE(got.total(), 29);
-                        ++histogram[got.total()];
-                        ++deals;
-                    }
+    test::forEveryDeal([&](const std::array<Card, 5>& cards) {
+        const HandCount got = countHand(cards);
+        if (!(got == literalCount(cards)) && ++mismatches <= 5) {
+            ADD_FAILURE() << "hand " << test::textOf(cards[0]) << ' ' << test::textOf(cards[1])
+                          << ' ' << test::textOf(cards[2]) << ' ' << test::textOf(cards[3])
+                          << " turn-up " << test::textOf(cards[4]);
+        }
+        if (got.total() < 0 || got.total() > 29) {
+            ADD_FAILURE() << "a count of " << got.total();
+            return false;
+        }
+        ++histogram[got.total()];
+        ++deals;
+        return true;
+    });
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(deals, 12994800);
     for (int never : {19, 25, 26, 27}) EXPECT_EQ(histogram[never], 0) << never;
@@ -198,7 +176,7 @@ TEST(CountHand, AgreesWithTheLiteralCountOnEveryDeal) {
 
 // The order of the four hand cards does not matter; which card is the turn-up does.
 TEST(CountHand, AgreesWithTheLiteralCountInAnyOrder) {
-    const std::array<Card, 52> ordered = orderedDeck();
+    const std::array<Card, 52> ordered = test::fullPack();
     std::mt19937 random(20240611);
     std::array<int, 52> deck;
     for (int i = 0; i < 52; ++i) deck[i] = i;

@@ -137,21 +137,16 @@ TEST(RulesCount, EveryDealUnderTheStandardRulesScoresAsPublished) {
         1009008, 99792, 2813796, 505008, 2855676, 697508, 1800268, 751324, 1137236, 361224,
         388740,  51680, 317340,  19656,  90100,   9168,   58248,   11196,  2708,    0,
         8068,    2496,  444,     356,    3680,    0,      0,       0,      76,      4};
-    const auto pack = test::fullPack();
     std::array<long, 30> histogram{};
-    std::array<Card, 5> five;
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            for (int c = b + 1; c < 52; ++c)
-                for (int d = c + 1; d < 52; ++d)
-                    for (int t = 0; t < 52; ++t) {
-                        if (t == a || t == b || t == c || t == d) continue;
-                        five = {pack[a], pack[b], pack[c], pack[d], pack[t]};
-                        const int total = countHand(five, Flush::Hand).total();
-                        ASSERT_GE(total, 0);
-                        ASSERT_LE(total, 29);
-                        ++histogram[total];
-                    }
+    test::forEveryDeal([&](const std::array<Card, 5>& five) {
+        const int total = countHand(five, Flush::Hand).total();
+        if (total < 0 || total > 29) {
+            ADD_FAILURE() << "a count of " << total;
+            return false;
+        }
+        ++histogram[total];
+        return true;
+    });
     EXPECT_EQ(histogram, kPublished);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "rules/card.hpp"
@@ -52,6 +53,14 @@ inline Card card(std::string_view text) {
     throw std::invalid_argument("bad suit");
 }
 
+// The name in the corner of a card's picture, written here on its own so that a fault in the
+// game's names cannot hide itself: "AH", "10S".
+inline std::string textOf(Card c) {
+    static constexpr const char* kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                             "7", "8", "9", "10", "J", "Q", "K"};
+    return std::string(kRanks[c.rank]) + "?HCDS"[c.suit];
+}
+
 template <std::size_t N>
 std::array<Card, N> cards(const std::array<std::string_view, N>& texts) {
     std::array<Card, N> out;
@@ -66,6 +75,22 @@ inline std::array<Card, 52> fullPack() {
         pack[static_cast<std::size_t>(i)] =
             makeCard(i % 13 + 1, Suit{static_cast<std::int8_t>(i / 13 + 1)});
     return pack;
+}
+
+// Every four-card hand with every turn-up: 52 x C(51, 4) = 12,994,800 deals of the full pack,
+// handed to `each` as five cards, the turn-up last, until `each` returns false.
+template <class Each>
+void forEveryDeal(Each&& each) {
+    const std::array<Card, 52> pack = fullPack();
+    for (std::size_t a = 0; a < 52; ++a)
+        for (std::size_t b = a + 1; b < 52; ++b)
+            for (std::size_t c = b + 1; c < 52; ++c)
+                for (std::size_t d = c + 1; d < 52; ++d)
+                    for (std::size_t t = 0; t < 52; ++t) {
+                        if (t == a || t == b || t == c || t == d) continue;
+                        if (!each(std::array<Card, 5>{pack[a], pack[b], pack[c], pack[d], pack[t]}))
+                            return;
+                    }
 }
 
 }  // namespace crib::test

@@ -24,38 +24,12 @@
 #include "record/record.hpp"
 #include "rules/card.hpp"
 #include "screen/screen.hpp"
+#include "support/rules_cards.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib::test {
 
-// A card by the name its picture shows in the corner: "AH", "10S", "QD" (H C D S).
-inline Card card(std::string_view name) {
-    const std::string_view rank = name.substr(0, name.size() - 1);
-    const char suit = name.back();
-    int r = 0;
-    if (rank == "A") {
-        r = 1;
-    } else if (rank == "J") {
-        r = 11;
-    } else if (rank == "Q") {
-        r = 12;
-    } else if (rank == "K") {
-        r = 13;
-    } else {
-        for (char c : rank) r = r * 10 + (c - '0');
-    }
-    const int s = suit == 'H' ? 1 : suit == 'C' ? 2 : suit == 'D' ? 3 : 4;
-    return makeCard(r, static_cast<Suit>(s));
-}
-
 inline Card card(int rank, int suit) { return makeCard(rank, static_cast<Suit>(suit)); }
-
-// The name in the corner of a card's picture: the other way round.
-inline std::string textOf(Card c) {
-    static constexpr const char* kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
-                                             "7", "8", "9", "10", "J", "Q", "K"};
-    return std::string(kRanks[c.rank]) + "?HCDS"[c.suit];
-}
 
 template <std::size_t N>
 CardRow<N> row(std::initializer_list<const char*> names) {
