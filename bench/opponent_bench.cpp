@@ -129,14 +129,19 @@ std::string json(const char* name, const Totals& t) {
         for (Points k : kinds) sum += t.points[who][static_cast<std::size_t>(k)];
         return static_cast<double>(sum) / static_cast<double>(t.hands);
     };
+    auto play = [&](Player who) {
+        long sum = 0;
+        for (int k = 0; k < static_cast<int>(Points::kKinds); ++k)
+            if (madeInThePlay(static_cast<Points>(k)))
+                sum += t.points[who][static_cast<std::size_t>(k)];
+        return static_cast<double>(sum) / static_cast<double>(t.hands);
+    };
     auto player = [&](Player who) {
         char text[256];
         std::snprintf(text, sizeof text,
                       "{\"play\":%.3f,\"hand\":%.3f,\"box\":%.3f,\"jack\":%.3f,\"claims\":%.3f}",
-                      per(who, {Points::Fifteen, Points::ThirtyOne, Points::Pair, Points::Run,
-                                Points::Go, Points::LastCard}),
-                      per(who, {Points::Hand}), per(who, {Points::Box}), per(who, {Points::Jack}),
-                      per(who, {Points::Claim}));
+                      play(who), per(who, {Points::Hand}), per(who, {Points::Box}),
+                      per(who, {Points::Jack}), per(who, {Points::Claim}));
         return std::string(text);
     };
     char text[512];

@@ -5,11 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/journal_host.hpp"
@@ -107,12 +105,10 @@ int printReview(const crib::Options& options) {
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
     const auto review = crib::reviewJournal(reading.journal, terms.settings);
-    const bool tty = ::isatty(1) == 1;
-    const char* noColor = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    const crib::report::TextStyle style{crib::localeIsUtf8(),
-                                        tty && (noColor == nullptr || *noColor == '\0') &&
-                                            !(term != nullptr && std::string_view(term) == "dumb")};
+    // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
+    // the review goes to a file or a pipe.
+    const crib::GlyphStyle glyphs = crib::glyphStyleFromEnvironment();
+    const crib::report::TextStyle style{glyphs.utf8, glyphs.colour && ::isatty(1) == 1};
     std::fputs(
         crib::report::reviewText(review.record, terms.settings,
                                  {reading.journal.started, review.over, review.youWon}, style)

@@ -71,11 +71,7 @@ TEST(Review, EveryHandOfAGameInEightyColumns) {
             }
             EXPECT_EQ(text.find("\x1b[31m") != std::string::npos, style.colour);
             // The totals of the play are the record's.
-            const auto& by = g.record.pointsFor[Player::User];
-            int play = 0;
-            for (Points k : {Points::Fifteen, Points::ThirtyOne, Points::Pair, Points::Run,
-                             Points::Go, Points::LastCard})
-                play += by[static_cast<int>(k)];
+            const int play = playPoints(g.record, Player::User);
             EXPECT_NE(text.find("Points in the play: you " + std::to_string(play) + ","),
                       std::string::npos)
                 << text;

@@ -2,7 +2,7 @@
 
 namespace crib {
 
-std::optional<std::uint32_t> JournalHost::replayed(Recorded::Kind kind) {
+std::optional<std::uint32_t> JournalHost::nextRecorded(Recorded::Kind kind) {
     if (!replaying()) return std::nullopt;
     if (replay_[next_].kind != kind) {
         diverged_ = true;
@@ -13,7 +13,7 @@ std::optional<std::uint32_t> JournalHost::replayed(Recorded::Kind kind) {
 }
 
 int JournalHost::readKey() {
-    if (const auto key = replayed(Recorded::Kind::Key)) return static_cast<int>(*key);
+    if (const auto key = nextRecorded(Recorded::Kind::Key)) return static_cast<int>(*key);
     quiet_ = false;
     const int key = live_.readKey();
     if (sink_ != nullptr) sink_->record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
@@ -22,7 +22,7 @@ int JournalHost::readKey() {
 
 std::uint32_t JournalHost::seed() {
     ++seedsTaken_;
-    if (const auto seed = replayed(Recorded::Kind::Seed)) return *seed;
+    if (const auto seed = nextRecorded(Recorded::Kind::Seed)) return *seed;
     const std::uint32_t seed = firstSeed_ ? *firstSeed_ + (seedsTaken_ - 1) : live_.seed();
     if (sink_ != nullptr) sink_->record({Recorded::Kind::Seed, seed});
     return seed;

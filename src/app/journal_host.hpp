@@ -59,7 +59,7 @@ class JournalHost : public Host {
   private:
     // The next record, when it is of the kind the game now asks for; otherwise the replay
     // ends there.
-    std::optional<std::uint32_t> replayed(Recorded::Kind kind);
+    std::optional<std::uint32_t> nextRecorded(Recorded::Kind kind);
 
     Host& live_;
     RecordSink* sink_;

@@ -1,11 +1,5 @@
 #include "app/review_game.hpp"
 
-#include <langinfo.h>
-
-#include <cctype>
-#include <clocale>
-#include <string>
-
 #include "app/journal_host.hpp"
 #include "app/saved_game.hpp"
 #include "game/game.hpp"
@@ -41,14 +35,6 @@ ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& se
     }
     reviewed.record = game.record;
     return reviewed;
-}
-
-bool localeIsUtf8() {
-    std::setlocale(LC_ALL, "");
-    std::string codeset;
-    for (const char* p = nl_langinfo(CODESET); p != nullptr && *p != '\0'; ++p)
-        if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    return codeset == "utf8";
 }
 
 }  // namespace crib

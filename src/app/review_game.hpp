@@ -16,7 +16,4 @@ struct ReviewedGame {
 
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings);
 
-// True when the locale's character set is UTF-8.
-bool localeIsUtf8();
-
 }  // namespace crib

@@ -194,8 +194,7 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
         const auto& by = game.pointsFor[p];
         auto of = [&](Points kind) { return by[static_cast<int>(kind)]; };
         store::PlayerPoints pp;
-        pp.peg = of(Points::Fifteen) + of(Points::ThirtyOne) + of(Points::Pair) + of(Points::Run) +
-                 of(Points::Go) + of(Points::LastCard);
+        pp.peg = playPoints(game, p);
         pp.handDealing = game.tally.handAsDealer[p];
         pp.handOther = game.tally.handAsPone[p];
         pp.box = of(Points::Box);

@@ -71,14 +71,14 @@ void Game::playHand() {
 void Game::say(std::string_view text, Pause pause) {
     if (pause == Pause::Short) pauseUnits_ = kShortPauseUnits;
     if (pause == Pause::Long) pauseUnits_ = kLongPauseUnits;
-    refreshScores();
-    screen_.message(text, pauseCounts(pauseUnits_));
-    if (playBegun_) screen_.playCount(record.count);
+    show(text, pauseUnits_);
 }
 
-void Game::aside(std::string_view text) {
+void Game::aside(std::string_view text) { show(text, kLongPauseUnits); }
+
+void Game::show(std::string_view text, int pauseUnits) {
     refreshScores();
-    screen_.message(text, pauseCounts(kLongPauseUnits));
+    screen_.message(text, pauseCounts(pauseUnits));
     if (playBegun_) screen_.playCount(record.count);
 }
 

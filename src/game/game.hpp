@@ -89,6 +89,9 @@ class Game {
     void hintPlay();
     // A message for a normal pause that leaves the pause of the messages as it was.
     void aside(std::string_view text);
+    // The score line brought up to date, the message, its pause, and the count of the play
+    // once the play has begun.
+    void show(std::string_view text, int pauseUnits);
     void startSequence();
     void resetSequence();
     void pegCard(Card card);

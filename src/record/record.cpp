@@ -7,12 +7,17 @@ namespace crib {
 void addPoints(GameRecord& r, Player p, int points, Points kind) {
     r.score[p] += points;
     r.pointsFor[p][static_cast<int>(kind)] += points;
-    const bool inPlay = kind == Points::Fifteen || kind == Points::ThirtyOne ||
-                        kind == Points::Pair || kind == Points::Run || kind == Points::Go ||
-                        kind == Points::LastCard;
-    if (inPlay && !r.history.empty()) r.history.back().pegging[p] += points;
+    if (madeInThePlay(kind) && !r.history.empty()) r.history.back().pegging[p] += points;
     if (kind == Points::Hand)
         (p == r.boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
+}
+
+int playPoints(const GameRecord& r, Player p) {
+    int sum = 0;
+    for (int k = 0; k < static_cast<int>(Points::kKinds); ++k)
+        if (madeInThePlay(static_cast<Points>(k)))
+            sum += r.pointsFor[p][static_cast<std::size_t>(k)];
+    return sum;
 }
 
 namespace {

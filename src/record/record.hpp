@@ -88,6 +88,16 @@ struct GameRecord {
     std::vector<HandHistory> history;  // the hands so far, the one being played last
 };
 
+// True for the points made in the play: fifteen, thirty-one, pairs, runs, the go and the last
+// card.
+constexpr bool madeInThePlay(Points k) {
+    return k == Points::Fifteen || k == Points::ThirtyOne || k == Points::Pair ||
+           k == Points::Run || k == Points::Go || k == Points::LastCard;
+}
+
+// The points a player has made in the play, over the whole game.
+int playPoints(const GameRecord& r, Player p);
+
 // Adds points to a player's score and to its kind.
 void addPoints(GameRecord& r, Player p, int points, Points kind);
 
