@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "launch.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -117,24 +119,9 @@ void setSize(int cols, int rows) {
 
 }  // namespace
 
-// A new game each run (--new), its journal in a scratch home, never in the real one.
-struct ScratchHome {
-    ScratchHome() {
-        char pattern[] = "/tmp/crib-bench-home-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        path = pattern;
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_STATE_HOME", (path + "/state").c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-    }
-    ~ScratchHome() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-    std::string path;
-};
-
 int main(int argc, char** argv) {
-    const ScratchHome home;
+    // A new game each run (--new), in a scratch home.
+    const crib::bench::ScratchHome home;
     const char* crib = argc > 1 ? argv[1] : "build/crib";
     const int repaints = argc > 2 ? std::atoi(argv[2]) : 50;
     const int keys = argc > 3 ? std::atoi(argv[3]) : 5;

@@ -7,9 +7,6 @@
 //
 // Two journals: the longest of a hundred games, cut off in its last hand, and one of the soak's
 // keyboards with some twenty thousand keys, most of them wrong. Prints one line a journal.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include "app/journal_host.hpp"
 #include "app/saved_game.hpp"
 #include "game/game.hpp"
+#include "launch.hpp"
 #include "support/chaos_keys.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
@@ -67,53 +65,12 @@ Journal playInto(const std::filesystem::path& home, std::uint32_t seed, Next nex
 }
 
 double resumeOnce(const char* crib, const Journal& j) {
-    int keys[2], screen[2];
-    if (pipe(keys) != 0 || pipe(screen) != 0) std::exit(1);
     // Each run resumes the same journal: a copy of the folder.
     const std::filesystem::path run = j.home.string() + "-run";
     std::filesystem::remove_all(run);
     std::filesystem::copy(j.home, run, std::filesystem::copy_options::recursive);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(keys[0], 0);
-        dup2(screen[1], 1);
-        close(keys[0]);
-        close(keys[1]);
-        close(screen[0]);
-        close(screen[1]);
-        freopen("/dev/null", "w", stderr);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        setenv("CRIB_SOUND", "off", 1);
-        setenv("HOME", run.c_str(), 1);
-        setenv("XDG_STATE_HOME", (run / "state").c_str(), 1);
-        setenv("XDG_DATA_HOME", (run / "data").c_str(), 1);
-        execl(crib, crib, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(keys[0]);
-    close(screen[1]);
-    std::string out;
-    char buf[65536];
-    double elapsed = -1;
-    const std::string lastCorner = "\u255d";
-    for (;;) {
-        const ssize_t n = read(screen[0], buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        if (out.find(lastCorner) != std::string::npos) {
-            elapsed =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            break;
-        }
-    }
-    close(keys[1]);
-    while (read(screen[0], buf, sizeof buf) > 0) {
-    }
-    close(screen[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    crib::bench::ScratchHome::point(run.string());
+    const double elapsed = crib::bench::msToOutput(crib, nullptr, "\u255d");
     std::filesystem::remove_all(run);
     return elapsed;
 }
