@@ -43,7 +43,9 @@ JournalTerms termsOf(const store::JournalOptions& options) {
     for (const auto& [name, value] : options) {
         if (name == "rules")
             terms.settings.rules = value == "standard" ? RuleSet::Standard : RuleSet::House;
-        if (name == "length") terms.settings.winningScore = value == "61" ? kShortGame : kLongGame;
+        if (name == "length")
+            terms.settings.winningScore =
+                value == std::to_string(kShortGame) ? kShortGame : kLongGame;
         if (name == "keep") terms.settings.fairKeep = value == "fair";
         if (name == "hints") terms.settings.hints = value == "on";
         if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
@@ -66,9 +68,10 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env) : en
     // A game with a seed of its own is always a new game.
     const bool fresh = options.newGame || options.seed.has_value();
     if (const auto unfinished = store::findUnfinished(state.path)) {
-        const Resume outcome = fresh ? Resume::OtherTerms : resume(options, *unfinished);
+        const Resume outcome = fresh ? Resume::NotAsked : resume(options, *unfinished);
         if (outcome == Resume::Resumed) return;
-        if (outcome == Resume::OtherTerms) {
+        // Given up for a new game: kept, marked abandoned.
+        if (outcome == Resume::NotAsked || outcome == Resume::OtherTerms) {
             if (const auto why = store::markAbandoned(*unfinished); !why.empty())
                 notes_.push_back("crib: the unfinished game could not be left: " + why);
         }

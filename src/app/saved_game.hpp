@@ -51,7 +51,7 @@ class SavedGame : public RecordSink {
 
     void startNew(const Options& options, const std::filesystem::path& folder);
     // Takes the unfinished game's journal to resume it.
-    enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms };
+    enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked };
     Resume resume(const Options& options, const std::filesystem::path& file);
 
     store::Environment env_;
