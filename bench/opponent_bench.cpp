@@ -67,12 +67,7 @@ class BestUser {
             pending_.push_back('\r');
         } else if (has(line, "WHICH TO PLAY")) {
             const CardRow<4>& mine = r.unplayed[Player::User];
-            std::array<int, 4> ranks{};
-            for (int i = 0; i < mine.size(); ++i) ranks[static_cast<std::size_t>(i)] = mine[i].rank;
-            const int last = r.sequence.empty() ? 0 : r.sequence.back().rank;
-            const int pos = chooseMyCard(
-                std::span<const int>(ranks.data(), static_cast<std::size_t>(mine.size())), r.count,
-                last);
+            const int pos = chooseMyCard(mine.cards(), r.count, r.sequence.cards());
             if (pos == 0) {
                 pending_.push_back(' ');
             } else {

@@ -100,12 +100,7 @@ void Game::play() {
 
 void Game::hintPlay() {
     const CardRow<4>& yours = record.unplayed[Player::User];
-    std::array<int, 4> ranks{};
-    for (int i = 0; i < yours.size(); ++i) ranks[static_cast<std::size_t>(i)] = yours[i].rank;
-    const int lastRank = record.sequence.empty() ? 0 : record.sequence.back().rank;
-    const int chosen =
-        chooseMyCard(std::span<const int>(ranks.data(), static_cast<std::size_t>(yours.size())),
-                     record.count, lastRank);
+    const int chosen = chooseMyCard(yours.cards(), record.count, record.sequence.cards());
     aside(chosen == 0 ? "NO CARD FITS - THE SPACE BAR SAYS GO"
                       : "I WOULD PLAY " + letter(chosen) + " - THE " + cardName(yours[chosen - 1]));
 }
@@ -119,11 +114,7 @@ void Game::myTurn() {
     CardRow<4>& mine = record.unplayed[Player::Computer];
     const int left = mine.size();
     if (left == 0) return goes("NO CARDS LEFT !!");
-    std::array<int, 4> ranks{};
-    for (int i = 0; i < left; ++i) ranks[static_cast<std::size_t>(i)] = mine[i].rank;
-    const int lastRank = record.sequence.empty() ? 0 : record.sequence.back().rank;
-    const int chosen = chooseMyCard(
-        std::span<const int>(ranks.data(), static_cast<std::size_t>(left)), record.count, lastRank);
+    const int chosen = chooseMyCard(mine.cards(), record.count, record.sequence.cards());
     if (chosen == 0) return goes("UNABLE TO GO !!");
 
     std::swap(mine[chosen - 1], mine[left - 1]);

@@ -1,5 +1,8 @@
 #include "rules/play.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace crib {
 
 PegPoints pegPoints(std::span<const int> before, int rank, int playCount) {
@@ -73,6 +76,13 @@ int chooseMyCard(std::span<const int> ranks, int playCount, int lastRank) {
     for (int pos = 1; pos <= n; ++pos)
         if (countWith(pos) <= 31) return pos;
     return 0;
+}
+
+int chooseMyCard(std::span<const Card> cards, int playCount, std::span<const Card> sequence) {
+    std::array<int, 4> ranks{};
+    for (std::size_t i = 0; i < cards.size() && i < ranks.size(); ++i) ranks[i] = cards[i].rank;
+    return chooseMyCard(std::span<const int>(ranks.data(), std::min(cards.size(), ranks.size())),
+                        playCount, sequence.empty() ? 0 : sequence.back().rank);
 }
 
 }  // namespace crib

@@ -28,5 +28,7 @@ bool anyFits(std::span<const Card> cards, int playCount);
 // their order, or 0 when it cannot go. lastRank is the rank of the last card of the current
 // sequence, 0 when the sequence is empty.
 int chooseMyCard(std::span<const int> ranks, int playCount, int lastRank);
+// The same choice from the cards themselves (at most four) and the sequence so far.
+int chooseMyCard(std::span<const Card> cards, int playCount, std::span<const Card> sequence);
 
 }  // namespace crib
