@@ -55,8 +55,7 @@ class BestUser {
     void plan(const std::string& line) {
         const GameRecord& r = game_.record;
         if (has(line, "ENTER FIRST")) {
-            std::array<Card, 6> six{};
-            for (int i = 0; i < 6; ++i) six[static_cast<std::size_t>(i)] = r.hand[Player::User][i];
+            const std::array<Card, 6> six = r.hand[Player::User].first<6>();
             const int best = keepValues(six, r.boxOwner == Player::User, rules_).best;
             const auto& kept = kKeepPatterns[static_cast<std::size_t>(best)];
             for (int i = 0; i < 6; ++i) {

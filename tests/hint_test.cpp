@@ -26,12 +26,7 @@ void dealHand(Game& game, Player boxOwner) {
     r.turnUp = c(7, Suit::Diamonds);
 }
 
-std::array<Card, 6> sixOf(const Game& game) {
-    std::array<Card, 6> six{};
-    for (int i = 0; i < 6; ++i)
-        six[static_cast<std::size_t>(i)] = game.record.hand[Player::User][i];
-    return six;
-}
+std::array<Card, 6> sixOf(const Game& game) { return game.record.hand[Player::User].first<6>(); }
 
 TEST(Hints, TheBestKeepAtEitherDiscardPrompt) {
     for (const Player owner : {Player::User, Player::Computer}) {

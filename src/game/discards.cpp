@@ -63,8 +63,7 @@ void blankCard(Screen& screen, int position) { screen.clearRows(9, 19, 12 * posi
 }  // namespace
 
 void Game::hintKeep(int chosen) {
-    std::array<Card, 6> six{};
-    for (int i = 0; i < 6; ++i) six[static_cast<std::size_t>(i)] = record.hand[Player::User][i];
+    const std::array<Card, 6> six = record.hand[Player::User].first<6>();
     const KeepValues values = keepValues(six, record.boxOwner == Player::User, settings_.rules);
     const Keep best = keepOf(six, values.best);
     std::string text = "BEST KEEP";

@@ -47,8 +47,7 @@ void Game::playHand() {
     HandHistory& hand = record.history.emplace_back();
     hand.boxOwner = record.boxOwner;
     hand.turnUp = record.turnUp;
-    for (int i = 0; i < 6; ++i)
-        hand.yourSix[static_cast<std::size_t>(i)] = record.hand[Player::User][i];
+    hand.yourSix = record.hand[Player::User].first<6>();
     discarding_ = true;
     showCards(record.hand[Player::User].cards());
     discardAndCut();

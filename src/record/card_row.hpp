@@ -42,8 +42,15 @@ class CardRow {
     std::span<const Card> cards() const { return {cards_.data(), static_cast<std::size_t>(size_)}; }
     const Card* begin() const { return cards_.data(); }
     const Card* end() const { return cards_.data() + size_; }
-    // The first four cards, for a count.
-    std::array<Card, 4> firstFour() const { return {cards_[0], cards_[1], cards_[2], cards_[3]}; }
+    // The first M cards: four for a count, six for a keep.
+    template <std::size_t M>
+    std::array<Card, M> first() const {
+        static_assert(M <= N);
+        std::array<Card, M> out{};
+        for (std::size_t i = 0; i < M; ++i) out[i] = cards_[i];
+        return out;
+    }
+    std::array<Card, 4> firstFour() const { return first<4>(); }
 
   private:
     std::array<Card, N> cards_{};
