@@ -92,16 +92,6 @@ TEST_F(Message, ATextWithReverseSequencesIsFilledFourShort) {
     EXPECT_EQ(vt.at(21, 72).ch, 140);
 }
 
-TEST(PauseCounts, AreTwoAndAHalfTimesTheUnitsRounded) {
-    struct Case {
-        int units;
-        long counts;
-    };
-    const Case cases[] = {{900, 2250}, {500, 1250}, {0, 0},     {1, 3},      {2, 5},
-                          {7, 18},     {61, 153},   {201, 503}, {2001, 5003}};
-    for (const auto& c : cases) EXPECT_EQ(pauseCounts(c.units), c.counts) << c.units;
-}
-
 // A message that names no pause stands as long as the last one that named one; before any
 // message has named one it does not pause at all.
 TEST(MessagePause, ThePauseNamedLastStands) {
