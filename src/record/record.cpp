@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/play.hpp"
+
 namespace crib {
 
 void addPoints(GameRecord& r, Player p, int points, Points kind, Player boxOwner) {
@@ -58,7 +60,7 @@ std::string recordProblem(const GameRecord& r) {
             seen[index] = true;
         }
     }
-    if (r.count < 0 || r.count > 31) return "the count is past 31";
+    if (r.count < 0 || r.count > kPlayLimit) return "the count is past 31";
     int sum = 0;
     for (Card c : r.sequence) sum += cardValue(c);
     if (!r.sequence.empty() && sum != r.count) return "the count is not the sequence's sum";

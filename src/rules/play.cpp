@@ -11,7 +11,7 @@ PegPoints pegPoints(std::span<const int> before, int rank, int playCount) {
     if (n == 0) return points;  // a card that opens a sequence scores nothing
     const int count = playCount + rankValue(rank);
     points.fifteen = count == 15;
-    points.thirtyOne = count == 31;
+    points.thirtyOne = count == kPlayLimit;
 
     // A run: the latest cards in the order played, each one rank above (or below) the last.
     auto at = [&](int k) { return k == n ? rank : before[k]; };  // c(0) .. c(n), c(n) the card
@@ -52,29 +52,29 @@ int chooseMyCard(std::span<const int> ranks, int playCount, int lastRank) {
         return 4;
     }
     bool fits = false;
-    for (int pos = 1; pos <= n; ++pos) fits = fits || countWith(pos) <= 31;
+    for (int pos = 1; pos <= n; ++pos) fits = fits || countWith(pos) <= kPlayLimit;
     if (!fits) return 0;
     // A pair with the last card of the sequence.
     if (lastRank != 0) {
         for (int pos = 1; pos <= n; ++pos) {
             if (rankAt(pos) == lastRank) {
-                if (countWith(pos) <= 31) return pos;
+                if (countWith(pos) <= kPlayLimit) return pos;
                 break;
             }
         }
     }
     // Fifteen or thirty-one: the last such card.
     for (int pos = n; pos >= 1; --pos)
-        if (countWith(pos) == 15 || countWith(pos) == 31) return pos;
+        if (countWith(pos) == 15 || countWith(pos) == kPlayLimit) return pos;
     // The last card, unless it is a 5 that makes 21.
     for (int pos = n; pos >= 1; --pos) {
         if (rankAt(pos) == 5 && countWith(pos) == 21) continue;
-        if (countWith(pos) <= 31) return pos;
+        if (countWith(pos) <= kPlayLimit) return pos;
         break;
     }
     // The first card that fits.
     for (int pos = 1; pos <= n; ++pos)
-        if (countWith(pos) <= 31) return pos;
+        if (countWith(pos) <= kPlayLimit) return pos;
     return 0;
 }
 
