@@ -150,7 +150,7 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
     // The result names its game's journal: a game whose result was kept just before it was
     // cut off, and that comes back to its end from the journal, is not counted twice.
     const std::string journalName = journal_.path().filename().string();
-    if (!journalName.empty()) result.extra.emplace_back("game", journalName);
+    result.game = journalName;
     int won = 0;
     int played = 0;
     const store::Folder data = store::dataFolder(env_);
@@ -162,8 +162,7 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
         const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
             ++played;
             won += r.youWon ? 1 : 0;
-            for (const auto& [key, value] : r.extra)
-                kept = kept || (key == "game" && !journalName.empty() && value == journalName);
+            kept = kept || (!journalName.empty() && r.game == journalName);
         });
         if (!kept) {
             resultError_ = store::appendResult(file, result);
@@ -212,7 +211,7 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
                 r.mine.claims};
     r.handScores = game.tally.yourHands;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.extra.emplace_back("keep", "fair");
+    if (settings.fairKeep) r.keep = "fair";
     return r;
 }
 
