@@ -88,11 +88,13 @@ void Game::countYourCards() {
     screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::User].firstFour(), record.turnUp);
     showCards(hand);
+    record.handShown[Player::User] = true;
     checkYourClaim("HAND", hand, Points::Hand);
     if (record.boxOwner != Player::User) return;
     screen_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
+    record.boxShown = true;
     checkYourClaim("BOX ", box, Points::Box);
 }
 
@@ -100,6 +102,7 @@ void Game::countMyCards() {
     screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
     showCards(hand);
+    record.handShown[Player::Computer] = true;
     addPoints(record, Player::Computer, showCount(hand, Points::Hand), Points::Hand,
               record.boxOwner);
     refreshScores();
@@ -107,6 +110,7 @@ void Game::countMyCards() {
     screen_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
+    record.boxShown = true;
     say("MY BOX", Pause::Long);
     addPoints(record, Player::Computer, showCount(box, Points::Box), Points::Box, record.boxOwner);
     refreshScores();

@@ -1,9 +1,11 @@
 // The shuffle and the deal, and the computer's choice of the four cards it keeps.
 
 #include "game/game.hpp"
+#include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
 #include "rules/shuffle.hpp"
+#include "rules/strong.hpp"
 
 namespace crib {
 
@@ -27,10 +29,16 @@ void Game::deal() {
     record.hand[Player::User] = CardRow<6>(yours);
     record.hand[Player::Computer] = CardRow<6>(mine);
     record.box.clear();
+    record.played.clear();
+    record.turnUpShown = false;
+    record.handShown = {};
+    record.boxShown = false;
     showCards(yours);
     say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
     const Keep keep =
-        settings_.fairKeep
+        settings_.level == Level::Strong
+            ? chooseStrongKeep(tableView(record, settings_, Player::Computer))
+        : settings_.fairKeep
             ? chooseKeepByValue(mine, record.boxOwner == Player::Computer, settings_.rules)
             : chooseKeep(mine, record.turnUp, settings_.rules);
     record.hand[Player::Computer] = CardRow<6>(keep.kept);

@@ -31,7 +31,7 @@ int discardLetter(int key) {
 
 }  // namespace
 
-void Game::hintKeep(int chosen) {
+std::string Game::keepHint(int chosen) {
     const std::array<Card, 6> six = record.hand[Player::User].first<6>();
     const KeepValues values = keepValues(six, record.boxOwner == Player::User, settings_.rules);
     const Keep best = keepOf(six, values.best);
@@ -57,7 +57,7 @@ void Game::hintKeep(int chosen) {
         text += " OUT ";
         text += valueText(values.keeps[static_cast<std::size_t>(bestWith)].value());
     }
-    aside(text);
+    return text;
 }
 
 // Returns the positions (1 to 6) of the two cards chosen, once they are sent to the box; every
@@ -69,8 +69,7 @@ std::pair<int, int> Game::chooseDiscards() {
         int first = 0;
         for (;;) {
             say("ENTER FIRST  CARD TO DISCARD (A to F) " + Screen::answerBox(1));
-            const int key = readKey();
-            if (key == keys::kHint && settings_.hints) hintKeep(0);
+            const int key = readKeyOrHint([&] { return keepHint(0); });
             first = discardLetter(key);
             if (first == 0) continue;
             screen_.echoDiscard(first);
@@ -83,12 +82,11 @@ std::pair<int, int> Game::chooseDiscards() {
         bool cancelled = false;
         for (;;) {
             say("ENTER SECOND CARD TO DISCARD " + range + " " + Screen::answerBox(1));
-            const int key = readKey();
+            const int key = readKeyOrHint([&] { return keepHint(first); });
             if (key == keys::kSpace) {
                 cancelled = true;
                 break;
             }
-            if (key == keys::kHint && settings_.hints) hintKeep(first);
             second = discardLetter(key);
             if (second == 0 || second == first) continue;
             screen_.echoDiscard(second);
@@ -136,6 +134,7 @@ void Game::discardAndCut() {
     }
 
     screen_.showTurnUp(record.turnUp);
+    record.turnUpShown = true;
     if (record.turnUp.rank == kJack) {
         addPoints(record, turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints,
                   Points::Jack, record.boxOwner);

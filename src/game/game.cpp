@@ -34,6 +34,7 @@ void Game::run() {
 
 void Game::startUp() {
     screen_.start();
+    if (settings_.hints) screen_.showHintsNote();
     record.boxOwner = kHouseFirstBox;
     if (crib::cutForFirstBox(settings_.rules)) cutForFirstBox();
     shuffle();
@@ -72,8 +73,6 @@ void Game::say(std::string_view text, Pause pause) {
     show(text, pause_);
 }
 
-void Game::aside(std::string_view text) { show(text, kLongPause); }
-
 void Game::show(std::string_view text, long pause) {
     refreshScores();
     screen_.message(text, pause);
@@ -102,6 +101,17 @@ int Game::readKey() {
             throw std::logic_error("the game's record is inconsistent: " + problem);
     }
     return host_.readKey();
+}
+
+int Game::readKeyOrHint(const std::function<std::string()>& hint) {
+    int key = readKey();
+    if (!settings_.hints || key != keys::kHint) return key;
+    while (key == keys::kHint) {
+        screen_.showHint(hint());
+        key = readKey();
+    }
+    screen_.clearHint();
+    return key;
 }
 
 void Game::waitForSpace() {

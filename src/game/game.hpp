@@ -7,6 +7,8 @@
 
 #include <array>
 #include <exception>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -79,12 +81,15 @@ class Game {
     void showCards(std::span<const Card> cards);
 
     std::pair<int, int> chooseDiscards();
-    // The hints of the '?' key: the best keep of the six (with the value of the keeps that
-    // discard the card chosen so far), and the card the computer's rule would play.
-    void hintKeep(int chosen);
-    void hintPlay();
-    // A message for a normal pause that leaves the pause of the messages as it was.
-    void aside(std::string_view text);
+    // A key at a prompt that answers the '?' key with a hint when hints are on: the hint
+    // stands below the cards, the prompt as it was, until the next key, which is the answer.
+    int readKeyOrHint(const std::function<std::string()>& hint);
+    // The hints: the best keep of the six (with the value of the best keep that discards the
+    // card chosen so far, 1 to 6, if any), and the strong computer's card for the user, with
+    // the margin each card is worth over the rest of the play (and the card picked so far,
+    // 1 to 4, if any).
+    std::string keepHint(int chosen);
+    std::string playHint(int picked);
     // The score line brought up to date, the message, its pause, and the count of the play
     // once the play has begun.
     void show(std::string_view text, long pause);

@@ -3,11 +3,15 @@
 
 #include "rules/play.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "game/game.hpp"
 #include "game/keys.hpp"
+#include "record/table_view.hpp"
+#include "rules/strong.hpp"
 #include "screen/card_pictures.hpp"
 
 namespace crib {
@@ -19,6 +23,26 @@ std::string letter(int position) { return std::string(1, static_cast<char>('A' +
 std::string rangeText(int left) {
     if (left == 1) return "(A)     ";
     return "(A to " + letter(left) + ")";
+}
+
+// A margin in points with its sign, to one decimal: "+1.3", "-0.5".
+std::string marginText(double margin) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%+.1f", margin);
+    return text;
+}
+
+// A chance of winning in whole per cent: "54%".
+std::string chanceText(double chance) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", 100 * chance);
+    return text;
+}
+
+// The position (1 to 4) of a card among the unplayed, 0 when it is not there.
+int positionOf(const CardRow<4>& unplayed, Card card) {
+    const auto it = std::find(unplayed.begin(), unplayed.end(), card);
+    return it == unplayed.end() ? 0 : static_cast<int>(it - unplayed.begin()) + 1;
 }
 
 // The position named by a key, 0 when it names no unplayed card.
@@ -39,6 +63,7 @@ void Game::startSequence() {
 
 void Game::setUpPlay() {
     startSequence();
+    record.played.clear();
     record.turn = other(record.boxOwner);
     for (Player p : {Player::Computer, Player::User}) {
         record.unplayed[p].clear();
@@ -82,23 +107,43 @@ void Game::play() {
     screen_.clearTable();
 }
 
-void Game::hintPlay() {
+std::string Game::playHint(int picked) {
     const CardRow<4>& yours = record.unplayed[Player::User];
-    const int chosen = chooseMyCard(yours.cards(), record.count, record.sequence.cards());
-    aside(chosen == 0 ? "NO CARD FITS - THE SPACE BAR SAYS GO"
-                      : "I WOULD PLAY " + letter(chosen) + " - THE " + cardName(yours[chosen - 1]));
+    const StrongPlay play = strongPlays(tableView(record, settings_, Player::User));
+    if (play.best < 0) return "NO CARD FITS - THE SPACE BAR SAYS GO";
+    // Each card: its letter, its name, and its margin, or near the end its chance to win.
+    const bool byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;
+    auto cardText = [&](const StrongCardValue& v) {
+        return letter(positionOf(yours, v.card)) + " " + cardName(v.card) + " " +
+               (byChance ? chanceText(v.chance) : marginText(v.margin));
+    };
+    const StrongCardValue& best = play.cards[static_cast<std::size_t>(play.best)];
+    std::string text = "BEST PLAY " + cardText(best);
+    text += byChance ? " TO WIN" : " IN THE PLAY";
+    if (picked != 0) {
+        for (const StrongCardValue& v : play.cards)
+            if (v.card == yours[picked - 1]) text += "  WITH " + cardText(v);
+        return text;
+    }
+    for (const StrongCardValue& v : play.cards)
+        if (!(v.card == best.card)) text += "  " + cardText(v);
+    return text;
 }
 
 void Game::myTurn() {
     auto goes = [&](const char* message) {
         say(message, Pause::Short);
+        record.played.push_back({Player::Computer, Card{}});
         record.saidGo[Player::Computer] = true;
         record.turn = Player::User;
     };
     CardRow<4>& mine = record.unplayed[Player::Computer];
     const int left = mine.size();
     if (left == 0) return goes("NO CARDS LEFT !!");
-    const int chosen = chooseMyCard(mine.cards(), record.count, record.sequence.cards());
+    const int chosen =
+        settings_.level == Level::Strong
+            ? positionOf(mine, chooseStrongCard(tableView(record, settings_, Player::Computer)))
+            : chooseMyCard(mine.cards(), record.count, record.sequence.cards());
     if (chosen == 0) return goes("UNABLE TO GO !!");
 
     std::swap(mine[chosen - 1], mine[left - 1]);
@@ -111,6 +156,7 @@ void Game::yourTurn() {
     CardRow<4>& yours = record.unplayed[Player::User];
     const int left = yours.size();
     auto goes = [&] {
+        record.played.push_back({Player::User, Card{}});
         record.saidGo[Player::User] = true;
         record.turn = Player::Computer;
     };
@@ -120,11 +166,7 @@ void Game::yourTurn() {
     for (;;) {
         say(prompt);
         screen_.showPlayLetters(left);
-        const int key = readKey();
-        if (key == keys::kHint && settings_.hints) {
-            hintPlay();
-            continue;
-        }
+        const int key = readKeyOrHint([&] { return playHint(0); });
         if (key == keys::kSpace) {
             // A go is taken only when no card fits.
             if (anyFits(yours.cards(), record.count)) continue;
@@ -136,13 +178,18 @@ void Game::yourTurn() {
             continue;
         }
         screen_.echoPlay(chosen);
-        if (readKey() != keys::kReturn) continue;
+        if (readKeyOrHint([&] { return playHint(chosen); }) != keys::kReturn) continue;
         if (record.count + cardValue(yours[chosen - 1]) > kPlayLimit) {
             say("EXCEEDS " + std::to_string(kPlayLimit) + " !", Pause::Long);
             continue;
         }
         break;
     }
+
+    // What the user saw before the card, for the review.
+    if (!record.history.empty())
+        record.history.back().yourPlay.push_back(
+            {tableView(record, settings_, Player::User), yours[chosen - 1]});
 
     // The card played goes to the end of the hand and onto the table; the rest close up.
     std::swap(yours[chosen - 1], yours[left - 1]);
@@ -180,6 +227,7 @@ void Game::pegCard(Card card) {
 
     record.lastPlayer = p;
     record.unplayed[p].pop_back();
+    record.played.push_back({p, card});
     record.sequence.push_back(card);
     record.count += cardValue(card);
     if (record.count == kPlayLimit) record.sequence.clear();

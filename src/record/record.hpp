@@ -12,6 +12,7 @@
 #include "record/player.hpp"
 #include "rules/card.hpp"
 #include "rules/shuffle.hpp"
+#include "rules/strong.hpp"
 
 namespace crib {
 
@@ -30,6 +31,19 @@ enum class Points : std::uint8_t {
     kKinds
 };
 
+// A step of the play: a card put down, or a go said (card.rank == 0).
+struct PlayStep {
+    Player who = Player::User;
+    Card card{};
+    bool operator==(const PlayStep&) const = default;
+};
+
+// A card the user put down in the play, and what the table showed the user just before it.
+struct YourPlay {
+    TableView view;
+    Card card{};
+};
+
 // One hand as a review of the game tells it.
 struct HandHistory {
     Player boxOwner = Player::Computer;
@@ -44,7 +58,8 @@ struct HandHistory {
         int count;
     };
     std::vector<Claim> claims;
-    PerPlayer<int> pegging;  // points made in the play of this hand
+    PerPlayer<int> pegging;          // points made in the play of this hand
+    std::vector<YourPlay> yourPlay;  // every card the user put down in the play, in order
 };
 
 // What the results keep of a game beyond the scores and the points by kind.
@@ -82,6 +97,13 @@ struct GameRecord {
     Player turn = Player::User;        // whose turn it is to play or say go
     Player lastPlayer = Player::User;  // who played the last card so far
     PerPlayer<bool> saidGo;            // who has said go in the current sequence
+    std::vector<PlayStep> played;      // every card put down and every go said this hand
+
+    // What the table has shown of the hand beyond each player's own cards: the turn-up once
+    // cut, each hand and the box once counted.
+    bool turnUpShown = false;
+    PerPlayer<bool> handShown;
+    bool boxShown = false;
 
     // The score each player's pegs on the board stand for: they catch up with score one
     // player at a time.

@@ -92,6 +92,12 @@ class Screen {
     void echoClaimDigit(int which, int key);
     void askClaimConfirmation();
 
+    // The hints: a hint on the row below the cards, where it stands until it is cleared; and
+    // a note beside the message frame that the '?' key gives them.
+    void showHint(std::string_view text);
+    void clearHint();
+    void showHintsNote();
+
     // A card's nine lines with the left edge at col, each followed by tail.
     void drawCard(Card card, int col, std::string_view tail = {});
     // Cards side by side from column 1, twelve columns apart.

@@ -185,7 +185,8 @@ inline bool blankCells(const VirtualTerminal& s, int r, int from, int to) {
 // the game asks for, the screen is kept as it stood and the record must be consistent.
 class SteppedGame {
   public:
-    explicit SteppedGame(std::string_view keys = {}) : game(host) {
+    explicit SteppedGame(std::string_view keys = {}, GameSettings settings = {})
+        : game(host, settings) {
         addKeys(keys);
         host.onKey = [this](ScriptedHost& h) { return nextKey(h); };
     }
@@ -272,10 +273,15 @@ inline void playUnderWay(SteppedGame& t, Player turn, const std::vector<Card>& m
     t.game.setUpPlay();
     r.turn = turn;
     r.lastPlayer = other(turn);
+    // The sequence played in turn, the other player's card last.
+    Player by = sequence.size() % 2 == 0 ? turn : other(turn);
     for (Card c : sequence) {
         r.sequence.push_back(c);
         r.count += cardValue(c);
+        r.played.push_back({by, c});
+        by = other(by);
     }
+    r.turnUpShown = true;
 }
 
 }  // namespace crib::test
