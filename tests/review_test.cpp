@@ -5,9 +5,12 @@
 
 #include <sstream>
 
+#include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/strong.hpp"
 #include "support/game_runner.hpp"
+#include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
 
 namespace crib {
@@ -75,6 +78,85 @@ TEST(Review, EveryHandOfAGameInEightyColumns) {
             EXPECT_NE(text.find("Points in the play: you " + std::to_string(play) + ","),
                       std::string::npos)
                 << text;
+        }
+    }
+}
+
+// The play of a game actually played: each hand lists the user's cards as they were played,
+// and the points they gave away add up to what the strong engine makes of each position as the
+// user stood at it, summed while the game was played.
+TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
+    for (const RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
+        GameSettings settings;
+        settings.rules = rules;
+        test::WatchedGame wg(settings);
+        test::ScriptedUser user(31, 0.0, rules);
+        double given = 0;
+        int notBest = 0;
+        int played = 0;
+        std::vector<std::vector<Card>> yourCards;  // each hand's cards the user played
+        const GameRecord& r = wg.game.record;
+        auto next = [&](test::ScriptedHost& h) {
+            const int key = user.nextKey(h);
+            const std::string line = test::messageLine(h.screen());
+            if (line.starts_with("WHICH TO PLAY") &&
+                line.find("PRESS RETURN") != std::string::npos && key == '\r') {
+                const Card card = r.unplayed[Player::User][h.screen().text(21, 35, 1)[0] - 'A'];
+                const StrongPlay engine =
+                    strongPlays(tableView(r, settings, Player::User), {.playToWin = false});
+                double best = -1e9, mine = 0;
+                for (const StrongCardValue& v : engine.cards) {
+                    best = std::max(best, v.margin);
+                    if (v.card == card) mine = v.margin;
+                }
+                if (best - mine >= 0.05) {
+                    given += best - mine;
+                    ++notBest;
+                }
+                ++played;
+                yourCards.resize(static_cast<std::size_t>(r.hands));
+                yourCards.back().push_back(card);
+            }
+            return key;
+        };
+        const auto result = wg.play(4, next);
+        ASSERT_TRUE(result.over);
+        const std::string text =
+            report::reviewText(r, settings, {"then", true, result.winner == 2}, {false, false});
+        char total[128];
+        std::snprintf(total, sizeof total,
+                      "Points given away in the play: %.1f expected, by %d of your %d cards.",
+                      given, notBest, played);
+        EXPECT_NE(text.find(total), std::string::npos) << total << "\n" << text;
+        EXPECT_GT(notBest, 0) << "the user's cards and the strong engine's best differ";
+        EXPECT_LT(notBest, played);
+        // Each hand's line of cards (wrapped at 80 columns) names the user's cards in the order
+        // played.
+        std::vector<std::string> named;
+        bool open = false;
+        for (const std::string& line : lines(text)) {
+            const bool first = line.starts_with("    your cards: ");
+            if (!first && !(open && line.starts_with(std::string(16, ' ')))) {
+                open = false;
+                continue;
+            }
+            if (first) named.emplace_back();
+            open = true;
+            std::istringstream in(line.substr(16));
+            for (std::string word; in >> word;) {
+                if (word == "(best") {
+                    in >> word >> word >> word;  // the best card, what was given away, "given)"
+                    continue;
+                }
+                if (word.back() == ',') word.pop_back();
+                named.back() += word + " ";
+            }
+        }
+        ASSERT_EQ(named.size(), yourCards.size());
+        for (std::size_t hand = 0; hand < named.size(); ++hand) {
+            std::string expected;
+            for (Card c : yourCards[hand]) expected += cardName(c) + " ";
+            EXPECT_EQ(named[hand], expected) << hand;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/strong.hpp"
 
 namespace crib::report {
 
@@ -59,6 +60,48 @@ std::string claimText(const HandHistory::Claim& claim) {
     return text;
 }
 
+// A card the user played beside the strong computer's best at that moment, by the points each
+// is expected to make over the rest of the play.
+struct PlayWeighed {
+    Card played;
+    Card best;
+    double givenAway = 0;  // the best card's margin less the played card's, 0 or more
+};
+
+// Less than this apart, two cards are worth the same.
+constexpr double kSameWorth = 0.05;
+
+PlayWeighed weighPlay(const YourPlay& play) {
+    const StrongPlay weighed = strongPlays(play.view, StrongStyle{.playToWin = false});
+    PlayWeighed w{play.card, play.card, 0};
+    if (weighed.best < 0) return w;
+    const StrongCardValue& best = weighed.cards[static_cast<std::size_t>(weighed.best)];
+    for (const StrongCardValue& v : weighed.cards)
+        if (v.card == play.card && best.margin - v.margin >= kSameWorth) {
+            w.best = best.card;
+            w.givenAway = best.margin - v.margin;
+        }
+    return w;
+}
+
+// Items after a lead, separated by ", ", on lines of at most 80 columns.
+std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string& indent) {
+    std::string out;
+    Cell line = lead;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string sep = i + 1 < items.size() ? "," : "";
+        if (i != 0 && line.width + 1 + items[i].width + static_cast<int>(sep.size()) > 80) {
+            out += line.text + "\n";
+            line = Cell{indent, static_cast<int>(indent.size())};
+        } else if (i != 0) {
+            line.add(" ");
+        }
+        line.add(items[i].text, items[i].width);
+        line.add(sep);
+    }
+    return out + line.text + "\n";
+}
+
 }  // namespace
 
 std::string reviewText(const GameRecord& game, const GameSettings& settings,
@@ -79,6 +122,9 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     out += " #  box   your six cards          kept            worth  best keep       worth\n";
 
     double givenByDiscards = 0;
+    double givenInThePlay = 0;
+    int cardsPlayed = 0;
+    int cardsNotBest = 0;
     int givenByClaims = 0;
     PerPlayer<int> pegging;
     int handNumber = 0;
@@ -125,9 +171,31 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
             }
         }
         out += detail.text + "\n";
+        if (!hand.yourPlay.empty()) {
+            // Each card the user played, and where another was better, that card and the
+            // points the one played gave away.
+            std::vector<Cell> items;
+            for (const YourPlay& play : hand.yourPlay) {
+                const PlayWeighed w = weighPlay(play);
+                Cell item;
+                addCard(item, w.played, style);
+                if (w.givenAway > 0) {
+                    item.add(" (best ");
+                    addCard(item, w.best, style);
+                    item.add(number(", %.1f given)", w.givenAway));
+                    ++cardsNotBest;
+                }
+                givenInThePlay += w.givenAway;
+                ++cardsPlayed;
+                items.push_back(item);
+            }
+            out += wrapped(Cell{"    your cards: ", 16}, items, std::string(16, ' '));
+        }
     }
     out += "\nPoints given away: " + number("%.1f", givenByDiscards) +
            " expected by your discards, " + std::to_string(givenByClaims) + " by your claims.\n";
+    out += "Points given away in the play: " + number("%.1f", givenInThePlay) + " expected, by " +
+           std::to_string(cardsNotBest) + " of your " + std::to_string(cardsPlayed) + " cards.\n";
     out += "Points in the play: you " + std::to_string(pegging[Player::User]) + ", me " +
            std::to_string(pegging[Player::Computer]) + ".\n";
     return out;
