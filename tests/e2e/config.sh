@@ -68,4 +68,16 @@ rm "$CONFIG"
 mkfifo "$CONFIG"
 run pipe --new
 grep -qxF "crib: $CONFIG: not a regular file, not read" "$WORK/pipe.err" || fail "pipe: $(cat "$WORK/pipe.err")"
+# The example of the manual page, as it is (every setting a comment) and with its settings
+# taken: nothing left out, and its terms.
+EXAMPLE=$E2E_DIR/../../doc/config.example
+rm "$CONFIG" && cp "$EXAMPLE" "$CONFIG"
+run example --new
+[ "$(cat "$WORK/example.err")" = "crib: input ended" ] || fail "the example: $(cat "$WORK/example.err")"
+sed 's/^#\([a-z]\)/\1/' "$EXAMPLE" > "$CONFIG"
+run settings --new
+[ "$(cat "$WORK/settings.err")" = "crib: input ended" ] ||
+    fail "the example's settings: $(cat "$WORK/settings.err")"
+[ "$(options_of)" = "option rules standard option length 61 option keep fair option hints on option pace fast option level strong " ] ||
+    fail "the example's settings: $(options_of)"
 echo "ok"
