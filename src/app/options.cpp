@@ -28,17 +28,16 @@ const char* const kHelp =
     "  --pace P     slow, normal or fast: how long messages stand and pegs take\n"
     "  --fair       the computer keeps its cards without a look at the turn-up\n"
     "  --level L    normal: the game's own computer; strong: one that sees only what\n"
-    "               a player at the table sees, keeps and plays each card for the\n"
-    "               best margin, and near the end of the game for its chance to win\n"
+    "               a player at the table sees, keeps by the value of hand, box and\n"
+    "               play to come, plays each card for the best margin over the rest\n"
+    "               of the play, and near the end of the game for its chance to win\n"
     "  --hints      ? at the discards and in the play tells the best choice\n"
     "  --stats      the results of the games finished so far\n"
     "  --review     each hand of the last game (or of the journal FILE) told again\n"
-    "Defaults for a new game: $XDG_CONFIG_HOME/crib/config (~/.config/crib/config),\n"
-    "lines such as \"rules = standard\"; the command line overrides them. Keys: A to F\n"
-    "picks a card and RETURN takes it, SPACE says go and goes on, digits and RETURN\n"
-    "claim a count; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits. Every game is\n"
-    "saved as it is played and resumes where it stood. The manual page crib(6) has\n"
-    "the rules side by side, the keys, the config file and the saved games.\n";
+    "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
+    "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
+    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws,\n"
+    "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).\n";
 
 GameSettings Options::settings() const {
     GameSettings s = defaults;
