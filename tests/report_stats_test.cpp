@@ -148,7 +148,14 @@ TEST(ReportStats, EachKindOfGameHasItsOwnSection) {
 TEST(ReportStats, EachComputerHasItsOwnSection) {
     auto against = [](std::vector<std::pair<std::string, std::string>> extra, bool won = true) {
         ResultRecord r = game(won, won ? 121 : 100, won ? 100 : 121, 121, "house");
-        r.extra = std::move(extra);
+        for (auto& [key, value] : extra) {
+            if (key == "keep")
+                r.keep = value;
+            else if (key == "level")
+                r.level = value;
+            else
+                r.extra.emplace_back(key, value);
+        }
         return r;
     };
     const std::vector<ResultRecord> games = {
