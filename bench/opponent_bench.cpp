@@ -1,10 +1,11 @@
 // The computer that looks at the turn-up against the fair one, over whole games in-process
 // against one fixed user: the user keeps the four cards of best value by the engine, plays by
 // the computer's own rule of play and claims every count right. Each pair of games, one
-// against each computer, is dealt from the same seeds. Prints one line of JSON: the share of
-// games each computer wins with its 95 % interval, and the points per hand of each player by
-// kind.
-//   build/opponent-bench [games=10000] [--standard]
+// against each computer, is dealt from the same seeds. With --strong, a third game from the
+// same seeds against the strong computer, played by the game's own flow at the strong level.
+// Prints one line of JSON: the share of games each computer wins with its 95 % interval, and
+// the points per hand of each player by kind.
+//   build/opponent-bench [games=10000] [--standard] [--strong] [--short]
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -153,20 +154,31 @@ std::string json(const char* name, const Totals& t) {
 int main(int argc, char** argv) {
     long games = 10000;
     RuleSet rules = RuleSet::House;
+    int length = kLongGame;
+    bool strong = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--standard") == 0) {
             rules = RuleSet::Standard;
+        } else if (std::strcmp(argv[i], "--strong") == 0) {
+            strong = true;
+        } else if (std::strcmp(argv[i], "--short") == 0) {
+            length = kShortGame;
         } else if (char* end = nullptr; (games = std::strtol(argv[i], &end, 10)) <= 0 || *end) {
-            std::fputs("usage: opponent-bench [games] [--standard]\n", stderr);
+            std::fputs("usage: opponent-bench [games] [--standard] [--strong] [--short]\n", stderr);
             return 2;
         }
     }
-    Totals looking, fair;
+    Totals looking, fair, strongest;
+    GameSettings strongLevel{rules, length, false, false};
+    strongLevel.level = Level::Strong;
     for (long g = 0; g < games; ++g) {
         const auto seed = static_cast<std::uint32_t>(g * 2654435761u + 1);
-        playOne(seed, {rules, kLongGame, false, false}, looking);
-        playOne(seed, {rules, kLongGame, true, false}, fair);
+        playOne(seed, {rules, length, false, false}, looking);
+        playOne(seed, {rules, length, true, false}, fair);
+        if (strong) playOne(seed, strongLevel, strongest);
     }
-    std::printf("{\"rules\":\"%s\",%s,%s}\n", rules == RuleSet::Standard ? "standard" : "house",
-                json("looks_at_turn_up", looking).c_str(), json("fair", fair).c_str());
+    std::printf("{\"rules\":\"%s\",\"length\":%d,%s,%s%s}\n",
+                rules == RuleSet::Standard ? "standard" : "house", length,
+                json("looks_at_turn_up", looking).c_str(), json("fair", fair).c_str(),
+                strong ? ("," + json("strong", strongest)).c_str() : "");
 }

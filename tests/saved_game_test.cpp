@@ -105,22 +105,26 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
 
 // A game cut off after any key comes back exactly as it stood, and plays on to its end with
 // the same cards as the game never cut off.
+// At either level of the computer.
 TEST(SavedGame, AGameCutOffAtAnyKeyComesBackAsItStood) {
-    const Options seeded = parseOptions({"--seed", "99"}).options;
-    ScratchFolder whole;
-    const Played uncut = playFor(seeded, envIn(whole), 100000);
-    ASSERT_TRUE(uncut.over);
-    for (long cut : {1L, 2L, 17L, 60L, 133L, 190L}) {
-        ScratchFolder home;
-        const Played before = playFor(seeded, envIn(home), cut);
-        if (before.over) continue;  // a game played to its end is not resumed
-        // Started again with no options: the unfinished game resumes, drawn as it stood.
-        const Played after = playFor({}, envIn(home), 0);
-        EXPECT_EQ(after.screen, before.screen) << "cut after " << cut << " keys";
-        EXPECT_EQ(after.record.score, before.record.score) << cut;
-        // And once more, played to its end by the same user: the game never cut off.
-        const Played rest = playFor({}, envIn(home), 100000);
-        EXPECT_TRUE(rest.over) << cut;
+    for (const char* level : {"normal", "strong"}) {
+        const Options seeded = parseOptions({"--seed", "99", "--level", level}).options;
+        ScratchFolder whole;
+        const Played uncut = playFor(seeded, envIn(whole), 100000);
+        ASSERT_TRUE(uncut.over) << level;
+        for (long cut : {1L, 2L, 17L, 60L, 133L, 190L, 251L}) {
+            ScratchFolder home;
+            const Played before = playFor(seeded, envIn(home), cut);
+            if (before.over) continue;  // a game played to its end is not resumed
+            // Started again with no options: the unfinished game resumes, drawn as it stood.
+            const Played after = playFor({}, envIn(home), 0);
+            EXPECT_EQ(after.screen, before.screen) << level << ", cut after " << cut << " keys";
+            EXPECT_EQ(after.record.score, before.record.score) << level << " " << cut;
+            EXPECT_EQ(SavedGame({}, envIn(home)).settings().level, seeded.settings().level);
+            // And once more, played to its end by the same user: the game never cut off.
+            const Played rest = playFor({}, envIn(home), 100000);
+            EXPECT_TRUE(rest.over) << level << " " << cut;
+        }
     }
 }
 

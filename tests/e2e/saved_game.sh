@@ -29,54 +29,61 @@ play_for() {
 
 unfinished() { grep -L '^end ' "$STATE"/*.journal 2> /dev/null | wc -l; }
 
-exact=0
-RANDOM=${CRIB_E2E_SEED:-7}  # the moments of the cut-offs: another seed, other moments
-start_game
-for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
-    play_for "0.$((RANDOM % 9 + 1))"
-    if pane_text | grep -q "GAME OVER"; then break; fi
-    case $((round % 4)) in
-        0 | 1)
-            # At a prompt: the screen as it stood, and again after the restart.
-            before=$(wait_still 20) || fail "round $round: the game never waited for a key"
-            kill -KILL "$(crib_pid)"
-            ;;
-        2)
-            # In the middle of whatever the game was doing.
-            python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
-            driver=$!
-            sleep "0.$((RANDOM % 5 + 1))"
-            kill -HUP "$(crib_pid)"
-            kill "$driver" 2> /dev/null
-            wait "$driver" 2> /dev/null
-            before=
-            ;;
-        3)
-            # The terminal closed under the game, at a prompt.
-            before=$(wait_still 20) || fail "round $round: the game never waited for a key"
-            tm kill-server
-            ;;
-    esac
-    sleep 0.3
-    [ "$(unfinished)" = 1 ] || fail "round $round: $(unfinished) unfinished journals, not 1"
+# A game started, cut off again and again for so many rounds, at least so many times at a
+# prompt coming back exactly, then played to its end on the last start.
+cut_off_and_finish() {
+    local rounds=$1 least=$2 round
+    exact=0
     start_game
-    after=$(wait_still 20) || fail "round $round: the resumed game never waited for a key"
-    if [ -n "$before" ]; then
-        [ "$after" = "$before" ] || {
-            diff <(echo "$before") <(echo "$after")
-            fail "round $round: the resumed screen is not the screen the game was cut off at"
-        }
-        exact=$((exact + 1))
-    fi
-done
-[ "$exact" -ge 6 ] || fail "only $exact exact resumes"
+    for round in $(seq "$rounds"); do
+        play_for "0.$((RANDOM % 9 + 1))"
+        if pane_text | grep -q "GAME OVER"; then break; fi
+        case $((round % 4)) in
+            0 | 1)
+                # At a prompt: the screen as it stood, and again after the restart.
+                before=$(wait_still 20) || fail "round $round: the game never waited for a key"
+                kill -KILL "$(crib_pid)"
+                ;;
+            2)
+                # In the middle of whatever the game was doing.
+                python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+                driver=$!
+                sleep "0.$((RANDOM % 5 + 1))"
+                kill -HUP "$(crib_pid)"
+                kill "$driver" 2> /dev/null
+                wait "$driver" 2> /dev/null
+                before=
+                ;;
+            3)
+                # The terminal closed under the game, at a prompt.
+                before=$(wait_still 20) || fail "round $round: the game never waited for a key"
+                tm kill-server
+                ;;
+        esac
+        sleep 0.3
+        [ "$(unfinished)" = 1 ] || fail "round $round: $(unfinished) unfinished journals, not 1"
+        start_game
+        after=$(wait_still 20) || fail "round $round: the resumed game never waited for a key"
+        if [ -n "$before" ]; then
+            [ "$after" = "$before" ] || {
+                diff <(echo "$before") <(echo "$after")
+                fail "round $round: the resumed screen is not the screen the game was cut off at"
+            }
+            exact=$((exact + 1))
+        fi
+    done
+    [ "$exact" -ge "$least" ] || fail "only $exact exact resumes"
 
-# Played to the end on the last start.
-python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
-wait $! || fail "the resumed game did not reach GAME OVER"
-wait_file "$WORK/status"
-[ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status"): $(cat "$WORK/stderr")"
-[ "$(unfinished)" = 0 ] || fail "the finished game's journal is not closed"
+    # Played to the end on the last start.
+    python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+    wait $! || fail "the resumed game did not reach GAME OVER"
+    wait_file "$WORK/status"
+    [ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status"): $(cat "$WORK/stderr")"
+    [ "$(unfinished)" = 0 ] || fail "the finished game's journal is not closed"
+}
+
+RANDOM=${CRIB_E2E_SEED:-7}  # the moments of the cut-offs: another seed, other moments
+cut_off_and_finish 12 6
 # Below the board, once the terminal is restored: who won, the scores and the user's record.
 pane_text | grep -qE "^(You|I) won [0-9]+ to [0-9]+(, a (double )?skunk)?\. You have won [01] of 1 game\.$" ||
     fail "no line on the game's result below the board"
@@ -86,4 +93,17 @@ results=$XDG_DATA_HOME/crib/results
 grep -q "1" "$WORK/stats" || fail "--stats: $(cat "$WORK/stats")"
 "$CRIB" --review > "$WORK/review" || fail "--review failed"
 grep -q "Points in the play" "$WORK/review" || fail "--review: $(cat "$WORK/review")"
-echo "PASS: $exact cut-offs at a prompt came back exactly; the game played on to GAME OVER"
+normal=$exact
+
+# A short game against the strong computer, its level set in the config file: each start
+# after the first resumes it, and its computer plays on as it played before each cut-off.
+mkdir -p "$XDG_CONFIG_HOME/crib"
+printf 'level = strong\nlength = 61\n' > "$XDG_CONFIG_HOME/crib/config"
+cut_off_and_finish 6 3
+[ "$(wc -l < "$results")" = 2 ] || fail "the results hold $(wc -l < "$results") lines, not 2"
+grep -q "^option level strong$" "$(ls -t "$STATE"/*.journal | head -1)" ||
+    fail "the strong game's journal does not keep its level"
+"$CRIB" --review > "$WORK/review" || fail "--review failed"
+grep -q "Points given away in the play" "$WORK/review" || fail "--review: $(cat "$WORK/review")"
+echo "PASS: $normal and $exact cut-offs at a prompt came back exactly, in a game against the" \
+    "normal computer and one against the strong one; both played on to GAME OVER"
