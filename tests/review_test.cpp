@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/options.hpp"
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
@@ -158,6 +159,24 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
             for (Card c : yourCards[hand]) expected += cardName(c) + " ";
             EXPECT_EQ(named[hand], expected) << hand;
         }
+    }
+}
+
+// The heading names the computer played against, as the command line set it.
+TEST(Review, TheHeadingNamesTheComputer) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "to 121: "},
+        {{"--fair"}, "to 121, fair: "},
+        {{"--level", "strong"}, "to 121, strong: "},
+        {{"--level", "strong", "--fair"}, "to 121, strong: "},
+    };
+    for (const auto& c : cases) {
+        const GameSettings settings = parseOptions(c.args).options.settings();
+        const std::string text = report::reviewText({}, settings, {"then", false, false}, {});
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
     }
 }
 

@@ -110,7 +110,10 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     const int me = game.score[Player::Computer];
     std::string out = "Game of " + heading.started + ", " +
                       (settings.standard() ? "standard" : "house") + " rules, to " +
-                      std::to_string(settings.winningScore) + (settings.fairKeep ? ", fair" : "") +
+                      std::to_string(settings.winningScore) +
+                      (settings.level == Level::Strong ? ", strong"
+                       : settings.fairKeep             ? ", fair"
+                                                       : "") +
                       ": ";
     if (heading.over) {
         out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
