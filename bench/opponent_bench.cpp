@@ -177,8 +177,13 @@ int main(int argc, char** argv) {
         playOne(seed, {rules, length, true, false}, fair);
         if (strong) playOne(seed, strongLevel, strongest);
     }
+    std::string strongPart;
+    if (strong) {
+        strongPart = ',';
+        strongPart += json("strong", strongest);
+    }
     std::printf("{\"rules\":\"%s\",\"length\":%d,%s,%s%s}\n",
                 rules == RuleSet::Standard ? "standard" : "house", length,
                 json("looks_at_turn_up", looking).c_str(), json("fair", fair).c_str(),
-                strong ? ("," + json("strong", strongest)).c_str() : "");
+                strongPart.c_str());
 }
