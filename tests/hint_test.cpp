@@ -113,20 +113,27 @@ TEST(Hints, WithoutTheOptionTheKeyIsAWrongKey) {
     for (const auto& s : t.screens) EXPECT_EQ(hintRow(s), "");
 }
 
-// With hints on, the corner right of the message frame says so from the start; without
-// them it stays blank.
+// With hints on, the corner right of the message frame says so from the start, and the rest
+// of the screen is as it is without them.
 TEST(Hints, TheScreenTellsThatHintsAreOn) {
-    for (const bool on : {true, false}) {
+    auto startedWith = [](bool hints) {
         test::ScriptedHost host;
         GameSettings settings;
-        settings.hints = on;
+        settings.hints = hints;
         Game game(host, settings);
         game.startUp();
-        EXPECT_EQ(host.screen().text(21, 74, 5), on ? "HINTS" : "     ");
-        EXPECT_EQ(host.screen().text(22, 74, 5), on ? "KEY ?" : "     ");
-        // The message frame is untouched.
-        EXPECT_EQ(test::messageLine(host.screen()).size() <= 69, true);
-    }
+        return host.screen();
+    };
+    const VirtualTerminal on = startedWith(true);
+    const VirtualTerminal off = startedWith(false);
+    EXPECT_EQ(on.text(21, 74, 5), "HINTS");
+    EXPECT_EQ(on.text(22, 74, 5), "KEY ?");
+    EXPECT_EQ(off.text(21, 74, 5), "     ");
+    EXPECT_EQ(off.text(22, 74, 5), "     ");
+    for (int row = 0; row < 24; ++row)
+        for (int col = 1; col <= 80; ++col)
+            if (!(row >= 21 && row <= 22 && col >= 74 && col <= 78))
+                EXPECT_TRUE(on.at(row, col) == off.at(row, col)) << row << "," << col;
 }
 
 TEST(Hints, NoCardFits) {
