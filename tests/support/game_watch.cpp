@@ -143,6 +143,7 @@ void WatchTally::add(const WatchTally& other) {
     refreshes += other.refreshes;
     cards += other.cards;
     keys += other.keys;
+    runsOutOfOrder += other.runsOutOfOrder;
 }
 
 const char* WatchTally::name(int kind) {
@@ -259,7 +260,9 @@ GameWatch::CardScore GameWatch::scoreOf(Card card) const {
     r.push_back(rank);
     const int m = static_cast<int>(r.size());
     // A run: the longest tail of the sequence, three cards or more, whose ranks are
-    // consecutive and stand in order as played, upwards or downwards.
+    // consecutive. Under the house rules they must stand in order as played, upwards or
+    // downwards; under the standard rules in any order.
+    const bool anyOrder = g_.settings().standard();
     for (int length = m; length >= 3 && s.run == 0; --length) {
         std::vector<int> tail(r.end() - length, r.end());
         std::vector<int> up = tail;
@@ -267,7 +270,11 @@ GameWatch::CardScore GameWatch::scoreOf(Card card) const {
         bool consecutive = true;
         for (int i = 1; i < length; ++i) consecutive = consecutive && up[i] == up[0] + i;
         std::vector<int> down(up.rbegin(), up.rend());
-        if (consecutive && (tail == up || tail == down)) s.run = length;
+        const bool inOrder = tail == up || tail == down;
+        if (consecutive && (inOrder || anyOrder)) {
+            s.run = length;
+            s.outOfOrder = !inOrder;
+        }
     }
     int same = 0;
     for (int i = m - 2; i >= 0 && r[i] == rank; --i) ++same;
@@ -322,6 +329,7 @@ void GameWatch::recordCard(int player, Card card) {
     if (score.run != 0) {
         credit(player, score.run, WatchTally::Run);
         ++tally_.times[WatchTally::Run];
+        if (score.outOfOrder) ++tally_.runsOutOfOrder;
     }
     pegMessages_.clear();
     played_[player][slot] = true;

@@ -185,7 +185,8 @@ inline bool blankCells(const VirtualTerminal& s, int r, int from, int to) {
 // the game asks for, the screen is kept as it stood and the record must be consistent.
 class SteppedGame {
   public:
-    explicit SteppedGame(std::string_view keys = {}) : game(host) {
+    explicit SteppedGame(std::string_view keys = {}, GameSettings settings = {})
+        : game(host, settings) {
         addKeys(keys);
         host.onKey = [this](ScriptedHost& h) { return nextKey(h); };
     }
