@@ -3,6 +3,7 @@
 
 #include "game/game.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -82,7 +83,9 @@ void Game::show(std::string_view text, long pause) {
 
 void Game::refreshScores() {
     const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
-    screen_.scoreLine({record.score, record.boxOwner, myCards});
+    const std::optional<Player> boxOwner =
+        cuttingForFirstBox_ ? std::nullopt : std::optional<Player>(record.boxOwner);
+    screen_.scoreLine({record.score, boxOwner, myCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == record.pegged[p]) continue;

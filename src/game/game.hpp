@@ -106,6 +106,7 @@ class Game {
     long pause_ = 0;           // the pause of the last message that named one, in the host's counts
     bool playBegun_ = false;   // the count of the play stands at the top right from then on
     bool discarding_ = false;  // the computer holds six cards until the play is set up
+    bool cuttingForFirstBox_ = false;  // the box has no owner until this cut decides
 };
 
 }  // namespace crib

@@ -224,8 +224,16 @@ void GameWatch::readScoreLine() {
     if (inPlay_ ? myCards != g_.record.unplayed[Player::Computer].size()
                 : myCards != 0 && myCards != 6)
         fail("the score line does not show my cards");
-    if (screen_.text(0, 35, 5) != (g_.record.boxOwner == Player::User ? "YOURS" : "MINE "))
+    // Under the standard rules the first box has no owner until the cut for it decides: a
+    // blank stands in the owner's place until the score line first names one.
+    const std::string owner = screen_.text(0, 35, 5);
+    if (!boxOwnerShown_ && owner == "     " && g_.settings().standard()) {
+        // still cutting for the first box
+    } else if (owner != (g_.record.boxOwner == Player::User ? "YOURS" : "MINE ")) {
         fail("the score line does not show the owner of the box");
+    } else {
+        boxOwnerShown_ = true;
+    }
     if (mine < shown_[1] || yours < shown_[2]) fail("a score went down");
     if (mine != shown_[1] && yours != shown_[2]) fail("both scores changed between two refreshes");
     for (int p = 1; p <= 2; ++p) {
@@ -572,6 +580,17 @@ void GameWatch::onMessage(const std::string& text) {
         fail("the message line does not show the message");
     if (screen_.at(21, 1).ch != kFrameSide || screen_.at(21, 72).ch != kFrameSide)
         fail("the message overran its frame");
+
+    // The cut for the first box: no owner on the score line while the players cut, the owner
+    // the cut gives from the message that tells it.
+    if (text == "PRESS SPACE BAR TO CUT FOR THE FIRST BOX" || text == "EQUAL CARDS - CUT AGAIN") {
+        if (boxOwnerShown_) fail("the score line names the owner of the box before the cut");
+    } else if (text == "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS" ||
+               text == "MY CARD IS LOWER - THE FIRST BOX IS MINE") {
+        const bool yours = text.starts_with("YOUR");
+        if (!boxOwnerShown_ || screen_.text(0, 35, 5) != (yours ? "YOURS" : "MINE "))
+            fail("the score line does not show the owner the cut gave the first box");
+    }
 
     // "ONE FOR OUT" is the go's point in the play and the last card's at its end.
     const bool lastCard = lastCardDue_;

@@ -131,6 +131,7 @@ class GameWatch {
     int deferred_ = 0;  // a computer's count shown but not yet pegged (it waits for a key)
     bool pegsToCheck_ = false;
     bool over_ = false;
+    bool boxOwnerShown_ = false;  // the score line has named the owner of the box
 
     // The current write.
     Place place_;
