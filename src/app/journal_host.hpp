@@ -46,6 +46,11 @@ class JournalHost : public Host {
     void wait(long counts) override;
     std::uint32_t seed() override;
     void sendPort(int port, int value) override;
+    // Passed on to the real host once the replay is over: the journal holds only the keys the
+    // game took, so a replay has nothing to drop.
+    void dropTypedAhead() override {
+        if (!replaying()) live_.dropTypedAhead();
+    }
 
     bool replaying() const { return next_ < replay_.size(); }
     // True until the game first asks the real host for a key.

@@ -81,6 +81,14 @@ void Game::show(std::string_view text, long pause) {
     if (playBegun_) screen_.playCount(record.count);
 }
 
+void Game::sayDroppingTypedAhead(std::string_view text) {
+    refreshScores();
+    screen_.message(text, 0);
+    host_.dropTypedAhead();
+    if (pause_ >= 1) screen_.wait(pause_);
+    if (playBegun_) screen_.playCount(record.count);
+}
+
 void Game::refreshScores() {
     const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
     const std::optional<Player> boxOwner =

@@ -88,6 +88,9 @@ class Game {
     // The score line brought up to date, the message, its pause, and the count of the play
     // once the play has begun.
     void show(std::string_view text, long pause);
+    // A message that keeps the pause of the last one, shown as say shows it, with the keys
+    // typed before it stood on the screen dropped: those typed during its pause are kept.
+    void sayDroppingTypedAhead(std::string_view text);
     void startSequence();
     void resetSequence();
     void pegCard(Card card);

@@ -517,6 +517,14 @@ std::uint32_t TerminalHost::seed() {
     }
 }
 
+void TerminalHost::dropTypedAhead() {
+    flush();
+    if (!inIsTty_) return;
+    keys_.clear();
+    decoder_.dropPending();
+    ::tcflush(inFd_, TCIFLUSH);
+}
+
 void TerminalHost::sendPort(int port, int value) {
     if (port == kTonePort) tones_->send(value);
 }

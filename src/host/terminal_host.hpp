@@ -63,6 +63,10 @@ class TerminalHost : public Host {
     void wait(long counts) override;
     std::uint32_t seed() override;
     void sendPort(int port, int value) override;
+    // Sends what the game has written, then discards what the keyboard has sent and the game
+    // has not read: the keys decoded, the key whose bytes have only begun to come, and what
+    // the terminal holds. Keys from a file or a pipe are kept: nobody typed them ahead.
+    void dropTypedAhead() override;
 
     // Where the tone bytes of port 80 go (nullptr: nowhere).
     void setTonePort(std::unique_ptr<TonePort> tones);
