@@ -38,6 +38,7 @@ const char* const kHelp =
     "  jack turned up  2 for the other player         2 for the owner of the box\n"
     "  flushes         never score                    hand 4 (5 with the turn-up),\n"
     "                                                 box 5 when all five match\n"
+    "  runs in play    in the order played            in any order\n"
     "\n"
     "Keys\n"
     "  Discards   A to F (or a to f) picks a card, RETURN accepts it; at the\n"
