@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "store/journal.hpp"
+#include "store/journal_folder.hpp"
+#include "store/journal_writer.hpp"
 
 namespace {
 

@@ -61,6 +61,22 @@ int play(const crib::Options& options) {
     }
 }
 
+// The lines the config file left out, said once the terminal is restored, like the notes of
+// the saved game.
+int playWithConfig(crib::Options options) {
+    const std::vector<std::string> warnings =
+        crib::applyConfigFile(options, crib::store::processEnvironment());
+    int status = 1;
+    try {
+        status = play(options);
+    } catch (const std::exception& e) {
+        crib::restoreTerminal();
+        std::fprintf(stderr, "crib: %s\n", e.what());
+    }
+    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+    return status;
+}
+
 int printStats() {
     const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
@@ -154,11 +170,5 @@ int main(int argc, char** argv) {
                      crib::TerminalHost::kMinRows);
         return 1;
     }
-    try {
-        return play(options);
-    } catch (const std::exception& e) {
-        crib::restoreTerminal();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-        return 1;
-    }
+    return playWithConfig(options);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "store/journal.hpp"
+#include "store/journal_folder.hpp"
+#include "store/journal_writer.hpp"
 #include "store_test_child.hpp"
 
 namespace crib::store {

@@ -64,6 +64,34 @@ TEST(StoreResults, AResultIsOneDocumentedLineAndReadsBack) {
     EXPECT_EQ(parseResult(line), plain);
 }
 
+TEST(StoreResults, TheComputerAndTheGameAreWrittenOnlyWhenTheyAreNotTheDefault) {
+    // The default keep and level leave the line as it always was.
+    ResultRecord r = sample();
+    r.extra.clear();
+    const std::string plain = formatResult(r);
+    EXPECT_EQ(plain, kSampleLine.substr(0, kSampleLine.size() - std::string(" fair=0").size()));
+
+    r.keep = "fair";
+    r.level = "strong";
+    r.game = "game-20261222-053804-77.journal";
+    const std::string line = formatResult(r);
+    EXPECT_EQ(line, plain + " keep=fair level=strong game=game-20261222-053804-77.journal");
+    EXPECT_EQ(parseResult(line), r);
+
+    // A line of an earlier crib, with the keep and the game as they were written then.
+    const auto earlier = parseResult(plain + " keep=fair game=game-1.journal");
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->keep, "fair");
+    EXPECT_EQ(earlier->level, "normal");
+    EXPECT_EQ(earlier->game, "game-1.journal");
+    EXPECT_TRUE(earlier->extra.empty());
+
+    for (const char* bad : {" keep=Fair", " level=", " keep=fair keep=fair"})
+        EXPECT_FALSE(parseResult(plain + bad)) << bad;
+    r.level = "very strong";
+    EXPECT_EQ(formatResult(r), "");
+}
+
 TEST(StoreResults, FieldsInAnyOrderAndUnknownKeysAreRead) {
     // The fields of the sample line backwards, and a key from a later crib.
     std::vector<std::string> fields;

@@ -34,6 +34,7 @@ store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
         {"hints", settings.hints ? "on" : "off"},
         {"pace", paceName(pace)},
     };
+    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
@@ -49,6 +50,7 @@ JournalTerms termsOf(const store::JournalOptions& options) {
         if (name == "keep") terms.settings.fairKeep = value == "fair";
         if (name == "hints") terms.settings.hints = value == "on";
         if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
+        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
         if (name == "seed") {
             const auto parsed = parseOptions({"--seed", value});
             if (parsed.error.empty()) terms.seed = parsed.options.seed;
@@ -101,7 +103,8 @@ SavedGame::Resume SavedGame::resume(const Options& options, const std::filesyste
     const GameSettings asked = options.settings();
     if ((options.rules && asked.rules != terms.settings.rules) ||
         (options.winningScore && asked.winningScore != terms.settings.winningScore) ||
-        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep)) {
+        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep) ||
+        (options.level && asked.level != terms.settings.level)) {
         notes_.push_back(
             "crib: the unfinished game was played on other terms; it is kept as "
             "abandoned, and a new game began");
@@ -150,7 +153,7 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
     // The result names its game's journal: a game whose result was kept just before it was
     // cut off, and that comes back to its end from the journal, is not counted twice.
     const std::string journalName = journal_.path().filename().string();
-    if (!journalName.empty()) result.extra.emplace_back("game", journalName);
+    result.game = journalName;
     int won = 0;
     int played = 0;
     const store::Folder data = store::dataFolder(env_);
@@ -162,8 +165,7 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
         const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
             ++played;
             won += r.youWon ? 1 : 0;
-            for (const auto& [key, value] : r.extra)
-                kept = kept || (key == "game" && !journalName.empty() && value == journalName);
+            kept = kept || (!journalName.empty() && r.game == journalName);
         });
         if (!kept) {
             resultError_ = store::appendResult(file, result);
@@ -212,7 +214,8 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
                 r.mine.claims};
     r.handScores = game.tally.yourHands;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.extra.emplace_back("keep", "fair");
+    if (settings.fairKeep) r.keep = "fair";
+    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

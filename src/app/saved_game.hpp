@@ -13,6 +13,8 @@
 #include "record/record.hpp"
 #include "record/settings.hpp"
 #include "store/journal.hpp"
+#include "store/journal_folder.hpp"
+#include "store/journal_writer.hpp"
 #include "store/paths.hpp"
 #include "store/results.hpp"
 

@@ -1,10 +1,12 @@
 #include "store/file_util.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -27,6 +29,43 @@ bool isTimestamp(std::string_view text) {
         if (shape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != shape[i]) return false;
     }
     return true;
+}
+
+bool isLowerWord(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool isNameOf(std::string_view s, std::string_view more) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [more](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               more.find(c) != std::string_view::npos;
+    });
+}
+
+bool isPrintable(std::string_view s, bool spaces, std::string_view not_) {
+    if (s.empty() || s.front() == ' ' || s.back() == ' ') return false;
+    return std::all_of(s.begin(), s.end(), [&](char c) {
+        return c >= (spaces ? 0x20 : 0x21) && c <= 0x7e && not_.find(c) == std::string_view::npos;
+    });
+}
+
+Number readNumber(std::string_view s, std::uint64_t highest, std::uint64_t& out, NumberForm form) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return Number::garbage;
+    if (!form.leadingZeros && s.size() > 1 && s.front() == '0') return Number::garbage;
+    if (s.size() > form.digits) return Number::outOfRange;
+    std::uint64_t value = 0;
+    for (const char c : s) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > highest) return Number::outOfRange;
+    out = value;
+    return Number::ok;
+}
+
+int firstFreeName(const std::function<int(int n)>& attempt) {
+    int error = EEXIST;
+    for (int n = 1; n <= kMostNames && error == EEXIST; ++n) error = attempt(n);
+    return error;
 }
 
 Fd& Fd::operator=(Fd&& other) noexcept {
@@ -88,6 +127,20 @@ int readAll(int fd, std::string& text) {
         text.append(buffer, static_cast<std::size_t>(n));
         offset += n;
     }
+}
+
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int syncFolder(const std::filesystem::path& folder) {

@@ -2,8 +2,11 @@
 // Small pieces of POSIX file handling shared by the journal and the results. Every function
 // reports failure by its return value; none throws.
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,28 @@ namespace detail {
 
 // True for text of the shape utcTimestamp writes.
 bool isTimestamp(std::string_view text);
+
+// The alphabets of the store's words, names and values.
+bool isLowerWord(std::string_view s);  // a-z, one or more
+// a-z, 0-9 and the characters of `more`, one or more
+bool isNameOf(std::string_view s, std::string_view more);
+// Printable ASCII, one or more; a space only inside when `spaces`, never a character of `not_`.
+bool isPrintable(std::string_view s, bool spaces, std::string_view not_ = {});
+
+// A number in decimal digits, no sign, of at most `digits` digits; a leading zero only when
+// `leadingZeros`.
+enum class Number { ok, garbage, outOfRange };
+struct NumberForm {
+    std::size_t digits = 10;
+    bool leadingZeros = false;
+};
+Number readNumber(std::string_view s, std::uint64_t highest, std::uint64_t& out,
+                  NumberForm form = {});
+
+// Tries the names 1, 2, 3, ... of a file until `attempt(n)` gives anything but EEXIST (the name
+// is taken), at most kMostNames of them. Returns what the last attempt gave: 0 or an errno.
+inline constexpr int kMostNames = 1000;
+int firstFreeName(const std::function<int(int n)>& attempt);
 
 // A file descriptor, closed when it goes out of scope.
 class Fd {
@@ -49,6 +74,10 @@ int writeAll(int fd, std::string_view bytes);
 
 // Reads the whole file from offset 0 into `text`. Returns 0 or an errno.
 int readAll(int fd, std::string& text);
+
+// Renames without replacing a file that has the name already. Returns 0 or an errno (EEXIST
+// when the name is taken).
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Flushes a folder, so that a name just made or changed in it survives a power cut.
 // Returns 0 or an errno.

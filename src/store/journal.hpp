@@ -97,112 +97,20 @@ JournalReading parseJournal(std::string_view text);
 // Reads and parses a journal file (no lock is taken: a game may be writing it).
 JournalReading readJournal(const std::filesystem::path& file);
 
-// What a new journal starts with.
-struct JournalHeader {
-    std::string program;      // the version of crib, printable ASCII
-    JournalOptions options;   // names of a-z, 0-9, '-', '_'; values as in the format above
-    std::time_t started = 0;  // 0: now
+// The lines of the format, as the writer writes them.
+bool isJournalName(std::string_view name);    // an option's name
+bool isJournalValue(std::string_view value);  // an option's value, the program's version
+bool isJournalWord(std::string_view word);    // the word of an end line
+inline constexpr std::string_view kJournalFormatWord = "crib-journal";
+
+namespace detail {
+// A reading with where its lines end, for the writer that cuts the file back.
+struct ParsedJournal {
+    JournalReading reading;
+    std::vector<std::size_t> recordEnds;  // the offset after each seed or key line
+    std::size_t headerEnd = 0;            // the offset after the last header line
 };
-
-// Writes one game's journal. Holds the file open and locked for its life; move-only.
-//
-//   auto journal = JournalWriter::create(folder.path, {CRIB_VERSION, {{"rules", "standard"}}});
-//   journal.seed(s);  journal.key(k);  ...  journal.end("over");
-//   if (!journal.ok()) print "crib: the game could not be saved: " + journal.error()
-//
-// After the first failure (disk full, a read-only file system, EIO, a lock held elsewhere) the
-// writer keeps the reason, writes nothing more and cuts the file back to its last whole record;
-// the game plays on. Calls that would write a record the format does not allow (a key out of
-// range, a bad end word) are failures too.
-class JournalWriter {
-  public:
-    // A writer with no file that writes nothing and has no error.
-    JournalWriter() = default;
-
-    // A writer with no file that failed already: the state folder could not be had.
-    static JournalWriter failed(std::string reason);
-
-    // Starts a new journal in `folder` (which must exist), under a name no other file has, and
-    // writes its header. The file appears whole: it is written under a hidden temporary name,
-    // locked, and then given its name.
-    static JournalWriter create(const std::filesystem::path& folder, const JournalHeader& header);
-
-    // Takes an existing journal to continue a game that was interrupted: locks it (a failure if
-    // another process holds it) and reads it under the lock; reading() then says what it
-    // holds. Nothing is written until continueAfter. A file that can be read but not written
-    // (a read-only file system) is still taken, for playing back; continueAfter then fails.
-    static JournalWriter resume(const std::filesystem::path& file);
-
-    // What resume read; empty for a writer from create.
-    const JournalReading& reading() const { return reading_; }
-
-    // After resume: keeps the header and the first `records` records of reading() (at most all
-    // of them), removes what follows, and appends from there. If more than a line cut short is
-    // removed (damage, records the game could not play back, an end line), the whole file is
-    // first copied beside it as <name>.damaged, so that nothing is lost. A failure for an
-    // unusable journal.
-    void continueAfter(std::size_t records);
-
-    void seed(std::uint32_t value);
-    void key(int value);  // 0..kHighestJournalKey
-    // Appends the end line and closes the file; nothing is written after it.
-    void end(std::string_view word);
-
-    bool ok() const { return error_.empty(); }
-    // The first failure: "cannot write /home/u/.local/state/crib/game-...: No space left on
-    // device"; "" if none.
-    const std::string& error() const { return error_; }
-    // The journal's file; empty if there is none.
-    const std::filesystem::path& path() const { return path_; }
-    // True while records are being appended.
-    bool writing() const { return fd_ >= 0 && appending_; }
-
-    JournalWriter(JournalWriter&& other) noexcept;
-    JournalWriter& operator=(JournalWriter&& other) noexcept;
-    JournalWriter(const JournalWriter&) = delete;
-    JournalWriter& operator=(const JournalWriter&) = delete;
-    ~JournalWriter();
-
-  private:
-    void append(const std::string& line);
-    void fail(std::string reason);
-    void close();
-
-    int fd_ = -1;
-    bool appending_ = false;
-    std::uint64_t size_ = 0;  // the file's length after the last whole record
-    std::filesystem::path path_;
-    std::string error_;
-    JournalReading reading_;
-    std::vector<std::size_t> recordEnds_;  // after resume: the file offset after each record
-    std::size_t headerEnd_ = 0;
-    std::string cannotWrite_;  // after resume of a file this process may only read
-};
-
-// The most recently played (latest modified) unfinished journal in `folder` that no other
-// process holds locked; the lock is not kept, so resume may still find it taken. A journal is
-// unfinished when its last line is not an end line (a damaged one counts as unfinished).
-std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder);
-
-// The most recently modified journal in `folder`, finished or not, for a review.
-std::optional<std::filesystem::path> findLatest(const std::filesystem::path& folder);
-
-// Gives up an unfinished game: appends "end abandoned" (after removing a line cut short, as
-// continueAfter does). Nothing to do for a finished journal. Returns "" or the reason.
-std::string markAbandoned(const std::filesystem::path& file);
-
-// Renames a journal that cannot be played back to <name>.damaged (or <name>.2.damaged, ...),
-// unless another process holds it. The new path, or the reason in `error`.
-struct Renamed {
-    std::filesystem::path path;
-    std::string error;
-};
-Renamed renameDamaged(const std::filesystem::path& file);
-
-// Removes the oldest finished journals so that at most `keepFinished` remain. Never touches an
-// unfinished journal, a damaged one (renamed aside, or one that does not read cleanly) or one
-// another process holds. Also removes temporary files of journals whose creation was cut off.
-// Returns how many files it removed.
-std::size_t pruneJournals(const std::filesystem::path& folder, std::size_t keepFinished = 200);
+ParsedJournal parseJournalLines(std::string_view text);
+}  // namespace detail
 
 }  // namespace crib::store

@@ -41,7 +41,8 @@ Folder made(Folder folder) {
 }  // namespace
 
 Environment processEnvironment() {
-    return {variable("HOME"), variable("XDG_STATE_HOME"), variable("XDG_DATA_HOME")};
+    return {variable("HOME"), variable("XDG_STATE_HOME"), variable("XDG_DATA_HOME"),
+            variable("XDG_CONFIG_HOME")};
 }
 
 Folder stateFolderPath(const Environment& env) {
@@ -50,6 +51,10 @@ Folder stateFolderPath(const Environment& env) {
 
 Folder dataFolderPath(const Environment& env) {
     return locate(env.xdgDataHome, "XDG_DATA_HOME", ".local/share", env);
+}
+
+Folder configFolderPath(const Environment& env) {
+    return locate(env.xdgConfigHome, "XDG_CONFIG_HOME", ".config", env);
 }
 
 Folder stateFolder(const Environment& env) { return made(stateFolderPath(env)); }

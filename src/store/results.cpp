@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "store/file_util.hpp"
 
@@ -24,214 +26,216 @@ constexpr int kHighestCount = 1000000;
 // A line is written with one write(2); kept below a page so it also stays one block.
 constexpr std::size_t kLongestLine = 4095;
 
-enum class Field {
-    date,
-    winner,
-    you,
-    me,
-    length,
-    rules,
-    hands,
-    youPeg,
-    youHandDealing,
-    youHandOther,
-    youBox,
-    youJack,
-    youClaims,
-    youDealt,
-    mePeg,
-    meHandDealing,
-    meHandOther,
-    meBox,
-    meJack,
-    meClaims,
-    meDealt,
-    claimsRight,
-    claimsOver,
-    claimsUnder,
-    claimsGiven,
-    scores,
-    best,
-    bestCards,
-    count
-};
-
-// In the order formatResult writes them, which is the order a reader tries first.
-constexpr std::array<std::string_view, static_cast<std::size_t>(Field::count)> kKeys = {
-    "date",
-    "winner",
-    "you",
-    "me",
-    "length",
-    "rules",
-    "hands",
-    "you.peg",
-    "you.hand.dealing",
-    "you.hand.other",
-    "you.box",
-    "you.jack",
-    "you.claims",
-    "you.dealt",
-    "me.peg",
-    "me.hand.dealing",
-    "me.hand.other",
-    "me.box",
-    "me.jack",
-    "me.claims",
-    "me.dealt",
-    "claims.right",
-    "claims.over",
-    "claims.under",
-    "claims.given",
-    "scores",
-    "best",
-    "best.cards",
-};
-
-constexpr unsigned kRequired =
-    (1u << static_cast<int>(Field::date)) | (1u << static_cast<int>(Field::winner)) |
-    (1u << static_cast<int>(Field::you)) | (1u << static_cast<int>(Field::me)) |
-    (1u << static_cast<int>(Field::length)) | (1u << static_cast<int>(Field::rules)) |
-    (1u << static_cast<int>(Field::hands));
-
-bool isKey(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-    });
-}
-
-bool isRulesWord(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
+bool isKey(std::string_view s) { return detail::isNameOf(s, "._-"); }
+bool isRulesWord(std::string_view s) { return detail::isNameOf(s, "_-"); }
 // Printable ASCII without a space (and, inside a list, without a comma).
 bool isToken(std::string_view s, bool inList) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [inList](char c) {
-        return c > 0x20 && c <= 0x7e && !(inList && c == ',');
-    });
+    return detail::isPrintable(s, false, inList ? "," : "");
 }
 
 bool readInt(std::string_view s, int highest, int& out) {
-    if (s.empty() || s.size() > 7) return false;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size() || value < 0 || value > highest) {
+    std::uint64_t value = 0;
+    if (detail::readNumber(s, static_cast<std::uint64_t>(highest), value, {7, true}) !=
+        detail::Number::ok)
         return false;
-    }
-    out = value;
+    out = static_cast<int>(value);
     return true;
 }
 
-bool readScores(std::string_view s, std::vector<int>& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), ',')) + 1);
+// The items of a comma-separated list, each read by `item`.
+template <typename Item>
+bool readList(std::string_view s, const Item& item) {
     std::size_t pos = 0;
     for (;;) {
         const std::size_t comma = s.find(',', pos);
-        int score = 0;
-        if (!readInt(s.substr(pos, comma - pos), kHighestHandScore, score)) return false;
-        out.push_back(score);
+        if (!item(s.substr(pos, comma - pos))) return false;
         if (comma == std::string_view::npos) return true;
         pos = comma + 1;
     }
 }
 
-bool readCards(std::string_view s, std::vector<std::string>& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), ',')) + 1);
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t comma = s.find(',', pos);
-        const std::string_view card = s.substr(pos, comma - pos);
-        if (!isToken(card, true)) return false;
-        out.emplace_back(card);
-        if (comma == std::string_view::npos) return true;
-        pos = comma + 1;
+template <typename List>
+std::string joined(const List& items);
+
+// One key of a result line: how it is read and written. A count names where it is kept; any
+// other field has its own reader and writer (the writer gives "" to leave the key out,
+// std::nullopt when the value cannot be written).
+struct Field {
+    std::string key;
+    bool required = false;
+    int ResultRecord::*count = nullptr;
+    PlayerPoints ResultRecord::*player = nullptr;
+    int PlayerPoints::*playerCount = nullptr;
+    int ClaimTally::*claimCount = nullptr;
+    bool (*read)(ResultRecord&, std::string_view) = nullptr;
+    std::optional<std::string> (*write)(const ResultRecord&) = nullptr;
+
+    const int* countIn(const ResultRecord& r) const {
+        if (count != nullptr) return &(r.*count);
+        if (playerCount != nullptr) return &(r.*player.*playerCount);
+        if (claimCount != nullptr) return &(r.claims.*claimCount);
+        return nullptr;
     }
+    int* countIn(ResultRecord& r) const {
+        return const_cast<int*>(countIn(static_cast<const ResultRecord&>(r)));
+    }
+};
+
+// A word field with a default that is not written.
+template <std::string ResultRecord::*Member, bool (*Valid)(std::string_view)>
+Field word(std::string key, const char* byDefault) {
+    Field f{std::move(key)};
+    f.read = [](ResultRecord& r, std::string_view v) {
+        if (!Valid(v)) return false;
+        r.*Member = v;
+        return true;
+    };
+    static const std::string fallback = byDefault;
+    f.write = [](const ResultRecord& r) -> std::optional<std::string> {
+        if (r.*Member == fallback) return std::string();
+        if (!Valid(r.*Member)) return std::nullopt;
+        return r.*Member;
+    };
+    return f;
 }
 
-int* countOf(ResultRecord& r, Field f) {
-    switch (f) {
-        case Field::you:
-            return &r.you;
-        case Field::me:
-            return &r.me;
-        case Field::length:
-            return &r.length;
-        case Field::hands:
-            return &r.hands;
-        case Field::youPeg:
-            return &r.yours.peg;
-        case Field::youHandDealing:
-            return &r.yours.handDealing;
-        case Field::youHandOther:
-            return &r.yours.handOther;
-        case Field::youBox:
-            return &r.yours.box;
-        case Field::youJack:
-            return &r.yours.jack;
-        case Field::youClaims:
-            return &r.yours.claims;
-        case Field::youDealt:
-            return &r.yours.dealt;
-        case Field::mePeg:
-            return &r.mine.peg;
-        case Field::meHandDealing:
-            return &r.mine.handDealing;
-        case Field::meHandOther:
-            return &r.mine.handOther;
-        case Field::meBox:
-            return &r.mine.box;
-        case Field::meJack:
-            return &r.mine.jack;
-        case Field::meClaims:
-            return &r.mine.claims;
-        case Field::meDealt:
-            return &r.mine.dealt;
-        case Field::claimsRight:
-            return &r.claims.right;
-        case Field::claimsOver:
-            return &r.claims.over;
-        case Field::claimsUnder:
-            return &r.claims.under;
-        case Field::claimsGiven:
-            return &r.claims.given;
-        default:
-            return nullptr;
-    }
-}
+bool isGameName(std::string_view s) { return isToken(s, false); }
 
-bool set(ResultRecord& r, Field f, std::string_view value) {
-    switch (f) {
-        case Field::date:
-            if (!detail::isTimestamp(value)) return false;
-            r.date = value;
+// Every key of a result line, once, in the order formatResult writes them, which is the order
+// a reader tries first.
+std::vector<Field> makeFields() {
+    std::vector<Field> fields;
+    auto text = [&](std::string key, bool (*read)(ResultRecord&, std::string_view),
+                    std::optional<std::string> (*write)(const ResultRecord&)) {
+        Field f{std::move(key), true};
+        f.read = read;
+        f.write = write;
+        fields.push_back(std::move(f));
+    };
+    auto count = [&](std::string key, int ResultRecord::*member) {
+        Field f{std::move(key), true};
+        f.count = member;
+        fields.push_back(std::move(f));
+    };
+    text(
+        "date",
+        [](ResultRecord& r, std::string_view v) {
+            if (!detail::isTimestamp(v)) return false;
+            r.date = v;
             return true;
-        case Field::winner:
-            if (value != "you" && value != "me") return false;
-            r.youWon = value == "you";
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            if (!detail::isTimestamp(r.date)) return std::nullopt;
+            return r.date;
+        });
+    text(
+        "winner",
+        [](ResultRecord& r, std::string_view v) {
+            if (v != "you" && v != "me") return false;
+            r.youWon = v == "you";
             return true;
-        case Field::rules:
-            if (!isRulesWord(value)) return false;
-            r.rules = value;
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            return r.youWon ? "you" : "me";
+        });
+    count("you", &ResultRecord::you);
+    count("me", &ResultRecord::me);
+    count("length", &ResultRecord::length);
+    text(
+        "rules",
+        [](ResultRecord& r, std::string_view v) {
+            if (!isRulesWord(v)) return false;
+            r.rules = v;
             return true;
-        case Field::scores:
-            return readScores(value, r.handScores);
-        case Field::best: {
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            if (!isRulesWord(r.rules)) return std::nullopt;
+            return r.rules;
+        });
+    count("hands", &ResultRecord::hands);
+    for (const auto& [who, player] :
+         {std::pair{"you.", &ResultRecord::yours}, std::pair{"me.", &ResultRecord::mine}}) {
+        for (const PlayerCount& c : kPlayerCounts) {
+            Field f{who + std::string(c.name)};
+            f.player = player;
+            f.playerCount = c.member;
+            fields.push_back(std::move(f));
+        }
+    }
+    for (const ClaimCount& c : kClaimCounts) {
+        Field f{"claims." + std::string(c.name)};
+        f.claimCount = c.member;
+        fields.push_back(std::move(f));
+    }
+    text(
+        "scores",
+        [](ResultRecord& r, std::string_view v) {
+            r.handScores.clear();
+            return readList(v, [&r](std::string_view item) {
+                int score = 0;
+                if (!readInt(item, kHighestHandScore, score)) return false;
+                r.handScores.push_back(score);
+                return true;
+            });
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            if (std::any_of(r.handScores.begin(), r.handScores.end(),
+                            [](int s) { return s < 0 || s > kHighestHandScore; }))
+                return std::nullopt;
+            return joined(r.handScores);
+        });
+    text(
+        "best",
+        [](ResultRecord& r, std::string_view v) {
             int best = 0;
-            if (!readInt(value, kHighestHandScore, best)) return false;
+            if (!readInt(v, kHighestHandScore, best)) return false;
             r.best = best;
             return true;
-        }
-        case Field::bestCards:
-            return readCards(value, r.bestCards);
-        default: {
-            int* count = countOf(r, f);
-            return count != nullptr && readInt(value, kHighestCount, *count);
-        }
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            if (!r.best) return std::string();
+            if (*r.best < 0 || *r.best > kHighestHandScore) return std::nullopt;
+            return std::to_string(*r.best);
+        });
+    text(
+        "best.cards",
+        [](ResultRecord& r, std::string_view v) {
+            r.bestCards.clear();
+            return readList(v, [&r](std::string_view card) {
+                if (!isToken(card, true)) return false;
+                r.bestCards.emplace_back(card);
+                return true;
+            });
+        },
+        [](const ResultRecord& r) -> std::optional<std::string> {
+            for (const std::string& card : r.bestCards) {
+                if (!isToken(card, true)) return std::nullopt;
+            }
+            return joined(r.bestCards);
+        });
+    fields.push_back(word<&ResultRecord::keep, isRulesWord>("keep", "turn-up"));
+    fields.push_back(word<&ResultRecord::level, isRulesWord>("level", "normal"));
+    fields.push_back(word<&ResultRecord::game, isGameName>("game", ""));
+    for (Field& f : fields) {
+        f.required = f.required && f.key != "scores" && f.key != "best" && f.key != "best.cards";
     }
+    return fields;
+}
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> all = makeFields();
+    return all;
+}
+
+// The field of a key, or fields().size().
+std::size_t fieldOf(std::string_view key) {
+    static const std::unordered_map<std::string_view, std::size_t> index = [] {
+        std::unordered_map<std::string_view, std::size_t> map;
+        for (std::size_t i = 0; i < fields().size(); ++i) map.emplace(fields()[i].key, i);
+        return map;
+    }();
+    const auto it = index.find(key);
+    return it == index.end() ? fields().size() : it->second;
 }
 
 template <typename List>
@@ -251,57 +255,27 @@ std::string joined(const List& items) {
 }  // namespace
 
 std::string formatResult(const ResultRecord& r) {
-    if (!detail::isTimestamp(r.date) || !isRulesWord(r.rules)) return {};
-    ResultRecord copy = r;
     std::string line(kVersionWord);
     line += ' ';
     line += std::to_string(kResultVersion);
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        const Field f = static_cast<Field>(i);
+    for (const Field& f : fields()) {
         std::string value;
-        switch (f) {
-            case Field::date:
-                value = r.date;
-                break;
-            case Field::winner:
-                value = r.youWon ? "you" : "me";
-                break;
-            case Field::rules:
-                value = r.rules;
-                break;
-            case Field::scores:
-                if (std::any_of(r.handScores.begin(), r.handScores.end(),
-                                [](int s) { return s < 0 || s > kHighestHandScore; }))
-                    return {};
-                value = joined(r.handScores);
-                break;
-            case Field::best:
-                if (r.best && (*r.best < 0 || *r.best > kHighestHandScore)) return {};
-                if (r.best) value = std::to_string(*r.best);
-                break;
-            case Field::bestCards:
-                for (const std::string& card : r.bestCards) {
-                    if (!isToken(card, true)) return {};
-                }
-                value = joined(r.bestCards);
-                break;
-            default: {
-                const int count = *countOf(copy, f);
-                if (count < 0 || count > kHighestCount) return {};
-                value = std::to_string(count);
-                break;
-            }
+        if (const int* count = f.countIn(r)) {
+            if (*count < 0 || *count > kHighestCount) return {};
+            value = std::to_string(*count);
+        } else {
+            auto written = f.write(r);
+            if (!written) return {};
+            value = std::move(*written);
         }
-        if (value.empty()) continue;  // a list with nothing in it
+        if (value.empty()) continue;  // left out: a list with nothing in it, a default
         line += ' ';
-        line += kKeys[i];
+        line += f.key;
         line += '=';
         line += value;
     }
     for (const auto& [key, value] : r.extra) {
-        if (!isKey(key) || !isToken(value, false) ||
-            std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end())
-            return {};
+        if (!isKey(key) || !isToken(value, false) || fieldOf(key) != fields().size()) return {};
         line += ' ' + key + '=' + value;
     }
     return line;
@@ -320,7 +294,9 @@ std::optional<ResultRecord> parseResult(std::string_view line, std::string* why)
     if (version != "1") return fail("result format " + std::string(version));
 
     ResultRecord r;
-    unsigned seen = 0;
+    const std::vector<Field>& all = fields();
+    std::uint64_t seen = 0;
+    std::unordered_set<std::string_view> extraSeen;
     std::size_t hint = 0;  // the field expected next, in the order formatResult writes
     while (next != std::string_view::npos) {
         pos = next + 1;
@@ -333,25 +309,25 @@ std::optional<ResultRecord> parseResult(std::string_view line, std::string* why)
         if (!isKey(key) || !isToken(value, false)) {
             return fail("a field that is not key=value: " + std::string(field));
         }
-        std::size_t i = hint < kKeys.size() && kKeys[hint] == key
-                            ? hint
-                            : static_cast<std::size_t>(std::find(kKeys.begin(), kKeys.end(), key) -
-                                                       kKeys.begin());
-        if (i == kKeys.size()) {
-            for (const auto& [name, _] : r.extra) {
-                if (name == key) return fail("the key " + std::string(key) + " twice");
-            }
+        const std::size_t i = hint < all.size() && all[hint].key == key ? hint : fieldOf(key);
+        if (i == all.size()) {
+            if (!extraSeen.insert(key).second)
+                return fail("the key " + std::string(key) + " twice");
             r.extra.emplace_back(key, value);
             continue;
         }
-        if (seen & (1u << i)) return fail("the key " + std::string(key) + " twice");
-        seen |= 1u << i;
-        if (!set(r, static_cast<Field>(i), value)) {
+        if (seen & (std::uint64_t{1} << i)) return fail("the key " + std::string(key) + " twice");
+        seen |= std::uint64_t{1} << i;
+        const Field& f = all[i];
+        int* count = f.countIn(r);
+        if (count != nullptr ? !readInt(value, kHighestCount, *count) : !f.read(r, value)) {
             return fail("a value that is not right: " + std::string(field));
         }
         hint = i + 1;
     }
-    if ((seen & kRequired) != kRequired) return fail("a field missing");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].required && !(seen & (std::uint64_t{1} << i))) return fail("a field missing");
+    }
     if (r.length <= 0) return fail("a game of no length");
     if (r.youWon ? r.you <= r.me : r.me <= r.you) return fail("the winner has fewer points");
     return r;

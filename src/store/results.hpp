@@ -31,6 +31,11 @@
 //   best             the best of those counts; left out with scores
 //   best.cards       the cards of that hand as the game names them, separated by commas;
 //                    may be left out
+//   keep             how the computer kept its cards: turn-up (left out) or fair
+//   level            the computer played against: normal (left out) or strong
+//   game             the name of the game's journal, which tells one game from another: a
+//                    line that names a game named on an earlier line is the same game, and
+//                    is counted once
 //
 // date, winner, you, me, length, rules and hands must be there; a missing count is 0. Keys a
 // reader does not know are kept in ResultRecord::extra (a later version may add some); keys
@@ -89,8 +94,37 @@ struct ResultRecord {
     std::vector<int> handScores;  // the user's true hand counts, 0..29
     std::optional<int> best;      // the best of handScores
     std::vector<std::string> bestCards;
+    std::string keep = "turn-up";  // the computer's keep: turn-up, fair
+    std::string level = "normal";  // the computer played against: normal, strong
+    std::string game;              // the journal's name, "" if the game had none
     std::vector<std::pair<std::string, std::string>> extra;  // other keys, as read
     bool operator==(const ResultRecord&) const = default;
+};
+
+// The counts of a player's points, each under its name in the results ("you." or "me."
+// first), for whatever adds them up.
+struct PlayerCount {
+    std::string_view name;
+    int PlayerPoints::*member;
+};
+inline constexpr PlayerCount kPlayerCounts[] = {
+    {"peg", &PlayerPoints::peg},
+    {"hand.dealing", &PlayerPoints::handDealing},
+    {"hand.other", &PlayerPoints::handOther},
+    {"box", &PlayerPoints::box},
+    {"jack", &PlayerPoints::jack},
+    {"claims", &PlayerPoints::claims},
+    {"dealt", &PlayerPoints::dealt},
+};
+struct ClaimCount {
+    std::string_view name;  // after "claims."
+    int ClaimTally::*member;
+};
+inline constexpr ClaimCount kClaimCounts[] = {
+    {"right", &ClaimTally::right},
+    {"over", &ClaimTally::over},
+    {"under", &ClaimTally::under},
+    {"given", &ClaimTally::given},
 };
 
 // The record as one line, without the line feed. "" if a field cannot be written (a rules

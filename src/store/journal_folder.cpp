@@ -1,0 +1,186 @@
+#include "store/journal_folder.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "store/file_util.hpp"
+#include "store/journal_writer.hpp"
+
+namespace crib::store {
+namespace {
+
+using detail::failure;
+using detail::Fd;
+
+constexpr std::string_view kSuffix = ".journal";
+constexpr std::string_view kPrefix = "game-";
+constexpr std::string_view kTemporaryPrefix = ".game-";
+constexpr std::string_view kTemporarySuffix = ".new";
+
+std::string fileStamp(std::time_t when) {
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+std::string baseName(std::time_t started, int pid, int n) {
+    std::string name = fileStamp(started);
+    name += '-';
+    name += std::to_string(pid);
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    return name;
+}
+
+// True when the file's last line is a whole end line. Reads only the end of the file.
+bool endsWithEndLine(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) return false;
+    char tail[128];
+    const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(sizeof tail));
+    const ssize_t n = ::pread(fd, tail, static_cast<std::size_t>(st.st_size - start), start);
+    if (n <= 0 || tail[n - 1] != '\n') return false;
+    const std::string_view text(tail, static_cast<std::size_t>(n) - 1);
+    const std::size_t nl = text.rfind('\n');
+    if (nl == std::string_view::npos && start != 0) return false;  // a longer line
+    const std::string_view last = nl == std::string_view::npos ? text : text.substr(nl + 1);
+    return last.size() > 4 && last.substr(0, 4) == "end " && isJournalWord(last.substr(4));
+}
+
+struct Entry {
+    std::filesystem::path path;
+    std::filesystem::file_time_type modified;
+};
+
+bool hasShape(const std::string& name, std::string_view prefix, std::string_view suffix) {
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
+// The files of `folder` whose names have the given shape, latest modified first.
+std::vector<Entry> list(const std::filesystem::path& folder, std::string_view prefix,
+                        std::string_view suffix) {
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!hasShape(it->path().filename().string(), prefix, suffix)) continue;
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        const auto modified = it->last_write_time(ec2);
+        if (ec2) continue;
+        entries.push_back({it->path(), modified});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.modified != b.modified ? a.modified > b.modified : a.path > b.path;
+    });
+    return entries;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string journalName(std::time_t started, int pid, int n) {
+    return std::string(kPrefix) + baseName(started, pid, n) + std::string(kSuffix);
+}
+
+std::string temporaryName(std::time_t started, int pid, int n) {
+    return std::string(kTemporaryPrefix) + baseName(started, pid, n) + std::string(kSuffix) +
+           std::string(kTemporarySuffix);
+}
+
+std::filesystem::path damagedName(const std::filesystem::path& file, int n) {
+    std::string name = file.string();
+    if (n > 1) {
+        name += '.';
+        name += std::to_string(n);
+    }
+    name += ".damaged";
+    return name;
+}
+
+}  // namespace detail
+
+std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder) {
+    for (const Entry& entry : list(folder, kPrefix, kSuffix)) {
+        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd || endsWithEndLine(fd.get()) || !detail::lockNow(fd.get())) continue;
+        return entry.path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> findLatest(const std::filesystem::path& folder) {
+    const auto entries = list(folder, kPrefix, kSuffix);
+    if (entries.empty()) return std::nullopt;
+    return entries.front().path;
+}
+
+std::string markAbandoned(const std::filesystem::path& file) {
+    JournalWriter w = JournalWriter::resume(file);
+    if (!w.ok()) return w.error();
+    if (!w.reading().usable()) {
+        return "cannot mark " + file.string() + " abandoned: " + w.reading().description;
+    }
+    if (w.reading().journal.ended) return {};
+    w.continueAfter(w.reading().journal.records.size());
+    w.end("abandoned");
+    return w.error();
+}
+
+Renamed renameDamaged(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return {{}, failure("cannot open", file, errno)};
+    if (!detail::lockNow(fd.get())) {
+        if (errno == EWOULDBLOCK) return {{}, file.string() + " is in use by another crib"};
+        return {{}, failure("cannot lock", file, errno)};
+    }
+    std::filesystem::path aside;
+    const int error = detail::firstFreeName([&](int n) {
+        aside = detail::damagedName(file, n);
+        return detail::renameNoReplace(file, aside);
+    });
+    if (error == EEXIST)
+        return {{}, "cannot rename " + file.string() + ": every damaged name is taken"};
+    if (error != 0) return {{}, failure("cannot rename", file, error)};
+    detail::syncFolder(file.parent_path());
+    return {aside, {}};
+}
+
+std::size_t pruneJournals(const std::filesystem::path& folder, std::size_t keepFinished) {
+    std::size_t removed = 0;
+    std::size_t finished = 0;
+    for (const Entry& entry : list(folder, kPrefix, kSuffix)) {
+        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd || !endsWithEndLine(fd.get())) continue;
+        if (++finished <= keepFinished || !detail::lockNow(fd.get())) continue;
+        std::string text;
+        if (detail::readAll(fd.get(), text) != 0) continue;
+        const JournalReading r = parseJournal(text);
+        if (r.damage != JournalDamage::none || !r.journal.ended) continue;
+        if (::unlink(entry.path.c_str()) == 0) ++removed;
+    }
+    // A creation cut off between making the temporary file and naming it leaves the file
+    // behind; one that is a minute old and unlocked is no longer being made.
+    const auto aMinuteAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const Entry& entry : list(folder, kTemporaryPrefix, kTemporarySuffix)) {
+        if (entry.modified > aMinuteAgo) continue;
+        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd && detail::lockNow(fd.get()) && ::unlink(entry.path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace crib::store

@@ -1,0 +1,192 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/file_util.hpp"
+#include "store/journal.hpp"
+
+namespace crib::store {
+namespace {
+
+using detail::failure;
+using detail::Fd;
+using detail::isTimestamp;
+using detail::Number;
+using detail::ParsedJournal;
+using detail::readNumber;
+
+// Reads a journal line by line and stops at the first fault, which it describes.
+class Parser {
+  public:
+    ParsedJournal run(std::string_view text);
+
+  private:
+    // Each reads one line of its part of the file; false when the line is at fault.
+    bool firstLine(std::string_view word, std::string_view value);
+    bool headerLine(std::string_view word, std::string_view value);
+    bool bodyLine(std::string_view word, std::string_view value, bool& record);
+    bool line(std::string_view whole, bool& record);
+    bool damage(JournalDamage kind, const std::string& what) {
+        JournalReading& r = parsed_.reading;
+        r.damage = kind;
+        r.damageLine = line_;
+        r.description = "line " + std::to_string(line_) + " " + what;
+        return false;
+    }
+
+    ParsedJournal parsed_;
+    Journal& journal_ = parsed_.reading.journal;
+    bool haveProgram_ = false;
+    bool haveStarted_ = false;
+    bool inBody_ = false;
+    std::size_t line_ = 0;
+};
+
+bool Parser::firstLine(std::string_view word, std::string_view value) {
+    JournalReading& r = parsed_.reading;
+    std::uint64_t version = 0;
+    if (word != kJournalFormatWord || readNumber(value, 1000000, version) != Number::ok) {
+        damage(JournalDamage::notAJournal, "is not the first line of a crib journal");
+        r.description = "not a crib journal";
+        return false;
+    }
+    if (version != kJournalVersion) {
+        damage(JournalDamage::otherVersion, "");
+        r.description = "written in journal format " + std::to_string(version) + ", not " +
+                        std::to_string(kJournalVersion);
+        return false;
+    }
+    journal_.version = static_cast<int>(version);
+    return true;
+}
+
+bool Parser::headerLine(std::string_view word, std::string_view value) {
+    bool& have = word == "program" ? haveProgram_ : haveStarted_;
+    if (inBody_ || (word != "option" && have))
+        return damage(JournalDamage::outOfPlace, "is a header line out of its place");
+    if (word == "option") {
+        const std::size_t split = value.find(' ');
+        const std::string_view name = value.substr(0, split);
+        const std::string_view setting =
+            split == std::string_view::npos ? std::string_view{} : value.substr(split + 1);
+        if (!isJournalName(name) || !isJournalValue(setting))
+            return damage(JournalDamage::garbage, "is not an option");
+        journal_.options.emplace_back(name, setting);
+        return true;
+    }
+    if (word == "program" ? !isJournalValue(value) : !isTimestamp(value))
+        return damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
+    (word == "program" ? journal_.program : journal_.started) = value;
+    have = true;
+    return true;
+}
+
+bool Parser::bodyLine(std::string_view word, std::string_view value, bool& record) {
+    if (!haveProgram_ || !haveStarted_)
+        return damage(JournalDamage::outOfPlace, "comes before the header is whole");
+    inBody_ = true;
+    if (word == "end") {
+        if (!isJournalWord(value)) return damage(JournalDamage::garbage, "is not an end line");
+        journal_.ended = std::string(value);
+        return true;
+    }
+    const bool isSeed = word == "seed";
+    std::uint64_t number = 0;
+    switch (readNumber(value, isSeed ? 0xffffffffu : kHighestJournalKey, number)) {
+        case Number::garbage:
+            return damage(JournalDamage::garbage, "is not a " + std::string(word) + " line");
+        case Number::outOfRange:
+            return damage(JournalDamage::outOfRange,
+                          "holds a " + std::string(word) + " out of range");
+        case Number::ok:
+            break;
+    }
+    journal_.records.push_back({isSeed ? JournalRecord::Kind::seed : JournalRecord::Kind::key,
+                                static_cast<std::uint32_t>(number)});
+    record = true;
+    return true;
+}
+
+bool Parser::line(std::string_view whole, bool& record) {
+    const std::size_t space = whole.find(' ');
+    const std::string_view word = whole.substr(0, space);
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view{} : whole.substr(space + 1);
+    if (line_ == 1) return firstLine(word, value);
+    if (journal_.ended) return damage(JournalDamage::outOfPlace, "comes after the end line");
+    if (word == "program" || word == "started" || word == "option") return headerLine(word, value);
+    if (word == "seed" || word == "key" || word == "end") return bodyLine(word, value, record);
+    if (isJournalWord(word) && !value.empty())
+        return damage(JournalDamage::unknownRecord,
+                      "is an unknown record, \"" + std::string(word) + "\"");
+    return damage(JournalDamage::garbage, "is not a journal record");
+}
+
+ParsedJournal Parser::run(std::string_view text) {
+    JournalReading& r = parsed_.reading;
+    if (text.empty()) {
+        line_ = 1;
+        r.damage = JournalDamage::notAJournal;
+        r.damageLine = 1;
+        r.description = "the file is empty";
+        return parsed_;
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        ++line_;
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            damage(line_ == 1 ? JournalDamage::notAJournal : JournalDamage::cutShort,
+                   "is cut short");
+            break;
+        }
+        bool record = false;
+        if (!line(text.substr(pos, nl - pos), record)) break;
+        pos = nl + 1;
+        r.cleanBytes = pos;
+        if (record) {
+            parsed_.recordEnds.push_back(pos);
+        } else if (!inBody_) {
+            parsed_.headerEnd = pos;
+        }
+    }
+    return parsed_;
+}
+
+}  // namespace
+
+bool isJournalName(std::string_view name) { return detail::isNameOf(name, "-_"); }
+
+// Printable ASCII, spaces inside only: what a line can carry and give back unchanged.
+bool isJournalValue(std::string_view value) { return detail::isPrintable(value, true); }
+
+bool isJournalWord(std::string_view word) { return detail::isLowerWord(word); }
+
+bool JournalReading::usable() const {
+    return damage != JournalDamage::otherVersion && damage != JournalDamage::notAJournal &&
+           damage != JournalDamage::unreadable;
+}
+
+namespace detail {
+ParsedJournal parseJournalLines(std::string_view text) { return Parser().run(text); }
+}  // namespace detail
+
+JournalReading parseJournal(std::string_view text) {
+    return detail::parseJournalLines(text).reading;
+}
+
+JournalReading readJournal(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string text;
+    const int error = fd ? detail::readAll(fd.get(), text) : errno;
+    if (error != 0) {
+        JournalReading r;
+        r.damage = JournalDamage::unreadable;
+        r.description = failure("cannot read", file, error);
+        return r;
+    }
+    return parseJournal(text);
+}
+
+}  // namespace crib::store
