@@ -224,10 +224,18 @@ const WholeFileCase kWholeFile[] = {
     {"not a journal", "hello\nkey 1\n", JournalDamage::notAJournal, false},
     {"empty file", "", JournalDamage::notAJournal, false},
     {"first line cut short", "crib-jour", JournalDamage::notAJournal, false},
+    // Without a whole header the game's terms are not known: nothing can be played back.
     {"a key before the header is whole", "crib-journal 1\nprogram 1.0.0\nkey 1\n",
-     JournalDamage::outOfPlace, true},
+     JournalDamage::noHeader, false},
     {"a start that is no time", "crib-journal 1\nprogram 1.0.0\nstarted yesterday\n",
-     JournalDamage::garbage, true},
+     JournalDamage::noHeader, false},
+    {"a start that is no real day",
+     "crib-journal 1\nprogram 1.0.0\nstarted 2026-02-30T10:00:00Z\nkey 1\n",
+     JournalDamage::noHeader, false},
+    {"a second program line", "crib-journal 1\nprogram 1.0.0\nprogram 1.0.0\nkey 1\n",
+     JournalDamage::noHeader, false},
+    {"no started line", "crib-journal 1\nprogram 1.0.0\n", JournalDamage::noHeader, false},
+    {"the format line alone", "crib-journal 1\n", JournalDamage::noHeader, false},
 };
 
 TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {
