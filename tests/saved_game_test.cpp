@@ -66,6 +66,7 @@ store::Environment envIn(const ScratchFolder& home) {
 struct Played {
     std::string screen;
     std::string output;  // every byte the game wrote
+    std::vector<std::string> notes;
     bool over = false;
     GameRecord record;
 };
@@ -116,8 +117,17 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
     }
     for (int r = 0; r < 23; ++r) played.screen += terminal.screen().rowText(r) + "\n";
     played.output = terminal.output();
+    played.notes = saved.notes();
     played.record = game.record;
     return played;
+}
+
+std::vector<std::filesystem::path> journalsIn(const ScratchFolder& home) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(home / "state/crib"))
+        files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // A game cut off after any key comes back exactly as it stood, and plays on to its end with
@@ -202,6 +212,88 @@ TEST(SavedGame, AJournalThatCannotBePlayedBackIsPutAsideAndANewGameBegins) {
         std::filesystem::exists(home / "state/crib/game-20260101-000000-1.journal.damaged"));
 }
 
+// However the header is damaged, the journal is put aside whole, once, and the next start
+// finds nothing wrong: no damage is left to fail again.
+TEST(SavedGame, AJournalWithADamagedHeaderIsPutAsideNotLeftToFailAgain) {
+    const std::string head = "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\n";
+    const std::string cases[] = {
+        "crib-journal 1\nprogram 1.0.0\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\nseed 1\n",
+        "crib-journal 1\nprogram 1.0.0\nseed 1\nkey 65\n",
+        "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04\nseed 1\n",
+        "crib-journal 1\nprogram 1.0.0\n",
+        head + "key 1\n",  // made larger than any journal below
+    };
+    for (std::string text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        ScratchFolder home;
+        std::filesystem::create_directories(home / "state/crib");
+        const auto file = home / "state/crib/game-20261222-053804-1.journal";
+        if (text == head + "key 1\n") text.resize(store::kLargestJournal + 1, '\n');
+        store::testing::writeFile(file, text);
+        {
+            SavedGame saved({}, envIn(home));
+            EXPECT_FALSE(saved.resumed());
+            ASSERT_EQ(saved.notes().size(), 1u);
+            EXPECT_NE(saved.notes()[0].find("put aside as game-20261222-053804-1.journal.damaged"),
+                      std::string::npos)
+                << saved.notes()[0];
+        }
+        EXPECT_EQ(store::testing::contents(file.string() + ".damaged"), text);
+        SavedGame next({}, envIn(home));
+        EXPECT_TRUE(next.notes().empty()) << next.notes()[0];
+    }
+}
+
+// A journal in the state folder that is a link is left alone, and its target untouched, by a
+// game and by a new game alike.
+TEST(SavedGame, AJournalThatIsALinkIsLeftAloneAndNothingIsWrittenThroughIt) {
+    ScratchFolder home, elsewhere;
+    playFor({}, envIn(elsewhere), 5);
+    const auto target = journalsIn(elsewhere).at(0);
+    const std::string before = store::testing::contents(target);
+    std::filesystem::create_directories(home / "state/crib");
+    std::filesystem::create_symlink(target, home / "state/crib/game-20261222-053804-1.journal");
+    const Played played = playFor({}, envIn(home), 5);
+    ASSERT_FALSE(played.notes.empty());
+    EXPECT_NE(played.notes[0].find("is a symbolic link; it was left alone"), std::string::npos)
+        << played.notes[0];
+    SavedGame fresh(parseOptions({"--new"}).options, envIn(home));
+    EXPECT_EQ(store::testing::contents(target), before);
+}
+
+// Records that stop fitting the game (here a seed where the game asks for a key) end the
+// replay there, with a line saying where, and the whole file kept aside.
+TEST(SavedGame, AReplayThatGoesAnotherWaySaysWhereItStopped) {
+    ScratchFolder home;
+    playFor(parseOptions({"--seed", "99"}).options, envIn(home), 30);
+    const auto file = journalsIn(home).at(0);
+    std::string text = store::testing::contents(file);
+    // After the first seed and ten keys, a seed no game asks for there.
+    std::size_t at = text.find("seed ");
+    for (int line = 0; line < 11; ++line) at = text.find('\n', at) + 1;
+    text.insert(at, "seed 5\n");
+    store::testing::writeFile(file, text);
+    const std::size_t line = static_cast<std::size_t>(std::count(
+                                 text.begin(), text.begin() + static_cast<long>(at), '\n')) +
+                             1;
+
+    const store::JournalReading reading = store::readJournal(file);
+    const ReviewedGame reviewed =
+        reviewJournal(reading.journal, termsOf(reading.journal.options).settings);
+    EXPECT_EQ(reading.lineOf(reviewed.replayed), line);
+
+    const Played resumed = playFor({}, envIn(home), 0);
+    ASSERT_EQ(resumed.notes.size(), 1u);
+    EXPECT_NE(resumed.notes[0].find("stopped fitting the game at line " + std::to_string(line)),
+              std::string::npos)
+        << resumed.notes[0];
+    EXPECT_NE(resumed.notes[0].find("kept as " + file.filename().string() + ".damaged"),
+              std::string::npos)
+        << resumed.notes[0];
+    EXPECT_EQ(store::testing::contents(file.string() + ".damaged"), text);
+    EXPECT_EQ(store::testing::contents(file), text.substr(0, at));
+}
+
 TEST(SavedGame, NoHomeNoSavingButTheGamePlays) {
     const Played played = playFor({}, store::Environment{}, 100000);
     EXPECT_TRUE(played.over);
@@ -219,14 +311,6 @@ TEST(SavedGame, AGameInPlayIsNotTakenByASecondOne) {
     SavedGame second({}, envIn(home));
     EXPECT_FALSE(second.resumed());
     EXPECT_TRUE(second.notes().empty());
-}
-
-std::vector<std::filesystem::path> journalsIn(const ScratchFolder& home) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& f : std::filesystem::directory_iterator(home / "state/crib"))
-        files.push_back(f.path());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // Cut off after its result was kept but before its journal was closed, a game whose journal
