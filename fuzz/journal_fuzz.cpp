@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!r.usable()) return 0;
     if (r.journal.program.empty() || r.journal.started.empty()) problem("usable without a header");
     // The part read cleanly reads the same on its own, with no damage.
-    const crib::store::JournalReading clean = crib::store::parseJournal(text.substr(0, r.cleanBytes));
+    const crib::store::JournalReading clean =
+        crib::store::parseJournal(text.substr(0, r.cleanBytes));
     if (clean.damage != JournalDamage::none || !sameJournal(clean.journal, r.journal))
         problem("the clean part reads differently on its own");
     // Written out again, it reads back the same.
