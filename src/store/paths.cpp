@@ -25,12 +25,12 @@ bool usable(const std::optional<std::string>& value) {
 
 Folder locate(const std::optional<std::string>& xdg, const char* xdgName, const char* underHome,
               const Environment& env) {
-    if (usable(xdg)) return {std::filesystem::path(*xdg) / "crib", {}, {}};
+    if (usable(xdg)) return {std::filesystem::path(*xdg) / "crib", {}};
     if (!env.home || env.home->empty()) {
-        return {{}, std::string("neither ") + xdgName + " nor HOME is set", {}};
+        return {{}, std::string("neither ") + xdgName + " nor HOME is set"};
     }
-    if (env.home->front() != '/') return {{}, "HOME is not an absolute path: " + *env.home, {}};
-    return {std::filesystem::path(*env.home) / underHome / "crib", {}, {}};
+    if (env.home->front() != '/') return {{}, "HOME is not an absolute path: " + *env.home};
+    return {std::filesystem::path(*env.home) / underHome / "crib", {}};
 }
 
 Folder made(Folder folder, const std::optional<std::string>& xdg, const Environment& env) {
@@ -39,10 +39,10 @@ Folder made(Folder folder, const std::optional<std::string>& xdg, const Environm
     if (!usable(xdg)) {
         struct stat st {};
         if (::stat(env.home->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return {{}, "the home folder " + *env.home + " does not exist", {}};
+            return {{}, "the home folder " + *env.home + " does not exist"};
     }
     std::string error = makeFolders(folder.path);
-    if (!error.empty()) return {{}, std::move(error), {}};
+    if (!error.empty()) return {{}, std::move(error)};
     folder.warning = othersMayWrite(folder.path);
     return folder;
 }

@@ -30,8 +30,8 @@ Environment processEnvironment();
 // A folder, or the reason there is none: exactly one of the two is non-empty.
 struct Folder {
     std::filesystem::path path;
-    std::string error;    // e.g. "HOME is not set" or "cannot make /x/crib: Read-only file system"
-    std::string warning;  // the folder is there, but others may write to it: why; "" if not
+    std::string error;  // e.g. "HOME is not set" or "cannot make /x/crib: Read-only file system"
+    std::string warning = {};  // the folder is there, but others may write to it: why; "" if not
     bool ok() const { return error.empty(); }
 };
 
