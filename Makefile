@@ -2,6 +2,7 @@
 # make play      builds the game and starts it
 # make test      checks the packages the tests need (scripts/need-packages), builds every
 #                target in build/, build-asan/ and build-tsan/, and runs every test
+# make deb       builds the Debian package, build-deb/crib_VERSION_ARCH.deb (CPack)
 # make format    formats the C++ sources with clang-format (scripts/check-format checks them)
 # make fuzz      builds the fuzz targets with clang++ and libFuzzer (build-fuzz/key-stream-fuzz,
 #                and the readers of the saved games: journal-fuzz, results-fuzz)
@@ -12,6 +13,7 @@ BUILD  ?= build
 ASAN   ?= build-asan
 TSAN   ?= build-tsan
 FUZZ   ?= build-fuzz
+DEB    ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE  ?= cmake
@@ -20,7 +22,7 @@ CLANG_FORMAT ?= clang-format
 
 CONFIGURE = $(CMAKE) -DCRIB_WERROR=$(WERROR)
 
-.PHONY: all play everything sanitize tsan test format fuzz fuzz-run clean
+.PHONY: all play everything sanitize tsan test deb format fuzz fuzz-run clean
 
 all:
 	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -59,6 +61,20 @@ test:
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -j $(JOBS)
 
+# The Debian package: the game alone, built with all of Debian's hardening flags
+# (dpkg-buildflags), installed under /usr as a Debian game is, and packed by CPack with the
+# dependencies dpkg-shlibdeps finds. The packages it needs are checked first.
+deb:
+	@scripts/need-packages deb
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  $(CONFIGURE) -S . -B $(DEB) -DCMAKE_BUILD_TYPE=Release -DCRIB_TESTS=OFF -DCRIB_DEBIAN=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+	@$(CMAKE) --build $(DEB) -j $(JOBS) --target crib crib-gzipped
+	@cd $(DEB) && cpack -G DEB >/dev/null
+	@ls $(DEB)/*.deb
+
 format:
 	@find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | sort | xargs $(CLANG_FORMAT) -i
 
@@ -76,4 +92,4 @@ fuzz-run: fuzz
 	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ) $(DEB)

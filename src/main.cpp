@@ -57,7 +57,7 @@ int play(const crib::Options& options) {
     crib::PacedHost paced(terminal, saved.pace());
     crib::JournalHost host(paced, &saved, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
-    crib::Game game(host, saved.settings());
+    crib::Game game(host, saved.replaySettings());
     followSettings(host, saved, game);
     try {
         game.run();
@@ -83,6 +83,25 @@ int play(const crib::Options& options) {
         printNotes(saved);
         return 1;
     }
+}
+
+// The lines the config file left out, said once the terminal is restored, like the notes of
+// the saved game.
+int playWithConfig(crib::Options options) {
+    const std::vector<std::string> warnings =
+        crib::applyConfigFile(options, crib::store::processEnvironment());
+    int status = 1;
+    try {
+        status = play(options);
+    } catch (const std::bad_alloc&) {
+        crib::restoreTerminal();
+        std::fputs("crib: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        crib::restoreTerminal();
+        std::fprintf(stderr, "crib: %s\n", e.what());
+    }
+    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+    return status;
 }
 
 int printStats() {
@@ -187,15 +206,5 @@ int main(int argc, char** argv) {
                      crib::TerminalHost::kMinRows);
         return 1;
     }
-    try {
-        return play(options);
-    } catch (const std::bad_alloc&) {
-        crib::restoreTerminal();
-        std::fputs("crib: out of memory\n", stderr);
-        return 1;
-    } catch (const std::exception& e) {
-        crib::restoreTerminal();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-        return 1;
-    }
+    return playWithConfig(options);
 }

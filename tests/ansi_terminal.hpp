@@ -277,7 +277,7 @@ class AnsiTerminal {
 // for hearts and diamonds when colour is on.
 inline AnsiCell expectedCell(const Cell& cell, const GlyphStyle& style) {
     return {std::string(glyphText(cell.ch, style.utf8)), cell.reverse, cell.emphasis,
-            style.colour && isRedSuit(cell.ch)};
+            style.colour && glyph::isRed(cell.ch)};
 }
 
 // Empty when the terminal shows exactly the shadow screen, its cursor hidden as the game's is

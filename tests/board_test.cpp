@@ -11,6 +11,7 @@
 
 #include "game/game.hpp"
 #include "screen/screen.hpp"
+#include "support/model_bytes.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
@@ -19,9 +20,7 @@ namespace {
 constexpr Player kMe = Player::Computer;
 constexpr Player kYou = Player::User;
 
-std::string at(int row, int col) {
-    return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
-}
+using test::at;
 
 // The columns of the 30 holes of a row, left to right.
 constexpr int kCols[30] = {6,  8,  10, 12, 14, 17, 19, 21, 23, 25, 28, 30, 32, 34, 36,
@@ -38,7 +37,7 @@ Place place(Player p, int hole) {
     return {row, outer ? kCols[hole - 1] : kCols[60 - hole]};
 }
 
-char pegOf(Player p) { return p == kMe ? '\x81' : '\x82'; }
+char pegOf(Player p) { return p == kMe ? glyph::myPeg : glyph::yourPeg; }
 
 // The event log written out one event a line, writes merged as the host merges them.
 std::vector<std::string> render(const std::vector<test::Event>& events) {
@@ -107,15 +106,15 @@ class Expected {
         put(p, hole, std::string(1, pegOf(p)));
         sound(p);
         wait(200);
-        return put(p, hole, "\x80");
+        return put(p, hole, std::string(1, glyph::hole));
     }
     Expected& front(Player p, int hole) {
-        return put(p, hole, "\x1b(" + std::string(1, pegOf(p)) + "\x1b)");
+        return put(p, hole, test::emphasised(std::string(1, pegOf(p))));
     }
     Expected& back(Player p, int hole) { return put(p, hole, std::string(1, pegOf(p))); }
     // The peg into the game hole and the end of the game.
     Expected& out(Player p) {
-        write(at(4, 4) + "\x1b(" + std::string(1, pegOf(p)) + "\x1b)\r\n");
+        write(at(4, 4) + test::emphasised(std::string(1, pegOf(p))) + "\r\n");
         sound(p);
         return write(at(15, 2) + "GAME OVER \r\n");
     }
@@ -131,8 +130,9 @@ std::string scoreLine(int mine, int yours, const char* box, int cards) {
         std::string t = (v >= 0 ? " " : "") + std::to_string(v);
         return std::string(t.size() < 4 ? 4 - t.size() : 0, ' ') + t + " ";
     };
-    return at(0, 10) + "\x1b(\x1bp" + field(mine) + at(0, 25) + field(yours) + "\r\n" + at(0, 35) +
-           box + "\r\n" + at(0, 60) + field(cards) + "\x1bq\x1b)\r\n";
+    return at(0, 10) + std::string(emphasisOn) + std::string(reverseOn) + field(mine) + at(0, 25) +
+           field(yours) + "\r\n" + at(0, 35) + box + "\r\n" + at(0, 60) + field(cards) +
+           std::string(reverseOff) + std::string(emphasisOff) + "\r\n";
 }
 
 // A game with its screen drawn: the headings, the board and the message frame.
@@ -319,7 +319,7 @@ TEST_F(BoardTest, ComputersFirstFivePointsThenSevenMore) {
     // 12 -> 14: the back peg leaves hole 5 first, then the front peg leapfrogs.
     log = refresh(14, 0);
     Expected third = refreshed();
-    third.put(kMe, 5, "\x80");
+    third.put(kMe, 5, std::string(1, glyph::hole));
     for (int hole = 13; hole <= 14; ++hole) third.step(kMe, hole);
     third.front(kMe, 14).back(kMe, 12);
     EXPECT_EQ(log, third.lines());
@@ -391,7 +391,7 @@ TEST_F(BoardTest, ALapEndsOnHole60AndTheNextGainStartsAtHole1) {
 
     log = refresh(63, 0);
     Expected newLap = refreshed();
-    newLap.put(kMe, 58, "\x80");
+    newLap.put(kMe, 58, std::string(1, glyph::hole));
     for (int hole = 1; hole <= 3; ++hole) newLap.step(kMe, hole);
     newLap.front(kMe, 3).back(kMe, 60);
     EXPECT_EQ(log, newLap.lines());
@@ -451,9 +451,9 @@ TEST(BoardEnd, PassingHole60OnTheSecondLapEndsTheGame) {
         }
         Expected e;
         e.write(scoreLine(c.to, 0, "MINE ", 0));
-        e.put(kMe, back, "\x80");
+        e.put(kMe, back, std::string(1, glyph::hole));
         for (int hole = old + 1; hole <= 60; ++hole) e.step(kMe, hole);
-        e.put(kMe, 60, "\x80");
+        e.put(kMe, 60, std::string(1, glyph::hole));
         e.out(kMe);
         EXPECT_EQ(render(host.events()), e.lines());
 
@@ -501,7 +501,7 @@ TEST(BoardEnd, ASingleHugeGainEndsTheGameWithoutLeavingTheBoard) {
         Expected e;
         e.write(scoreLine(to, 0, "MINE ", 0));
         for (int hole = 1; hole <= 60; ++hole) e.step(kMe, hole);
-        e.put(kMe, 60, "\x80");
+        e.put(kMe, 60, std::string(1, glyph::hole));
         e.out(kMe);
         EXPECT_EQ(render(host.events()), e.lines());
         EXPECT_FALSE(host.screen().wroteOutsideLayout());

@@ -67,7 +67,7 @@ class ByteTranslation {
             } else if (ch == '\r' || ch == '\n') {
                 out += c;
             } else if (ch >= 32 || ch == 0) {
-                const bool red = style_.colour && isRedSuit(ch);
+                const bool red = style_.colour && glyph::isRed(ch);
                 if (red) out += "\x1b[31m";
                 out += glyphText(ch, style_.utf8);
                 if (red) out += "\x1b[39m";

@@ -13,14 +13,13 @@
 #include "game/game.hpp"
 #include "host/virtual_terminal.hpp"
 #include "screen/screen.hpp"
+#include "support/model_bytes.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
-std::string at(int row, int col) {
-    return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
-}
+using test::at;
 
 // The ranks as the corners show them.
 const char* const kRankText[] = {"?", "A", "2", "3",  "4", "5", "6",
@@ -77,7 +76,7 @@ TEST_F(Pictures, FrameAndCornersAreTheSameForEveryCard) {
                 EXPECT_EQ(vt.at(0, 11).ch, 179) << line;
             }
             const std::string rankStr = kRankText[rank];
-            const std::string mark = std::string("\x1b(") + "HCDS"[suit - 1] + "\x1b)";
+            const std::string mark = test::emphasised(std::string(1, "HCDS"[suit - 1]));
             const std::string pad(8 - rankStr.size(), ' ');  // 7, or 6 beside "10"
             EXPECT_EQ(pictures.line(2, suit, rank), "\xb3" + rankStr + mark + pad + "\xb3");
             EXPECT_EQ(pictures.line(8, suit, rank), "\xb3" + pad + rankStr + mark + "\xb3");
@@ -285,7 +284,8 @@ TEST(ShowCards, ShowsDrawingToScreenWithTheScoresUpToDateBeforeTheFirstLine) {
     const CardPictures pictures;
     const std::string message = at(21, 3) + "DRAWING TO SCREEN";
     const std::string firstLine = at(9, 1) + pictures.line(1, ace.suit, ace.rank);
-    const std::string scores = at(0, 10) + "\x1b(\x1bp   2 ";
+    const std::string scores =
+        at(0, 10) + std::string(emphasisOn) + std::string(reverseOn) + "   2 ";
     // Walk the log: the score line, the message and its pause all come before the first line.
     std::string before;
     bool paused = false;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/screen_model.hpp"
 #include "rules/claim.hpp"
-#include "screen/codes.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
 

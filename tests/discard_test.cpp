@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/keys.hpp"
-#include "screen/codes.hpp"
+#include "game/keys.hpp"
+#include "host/screen_model.hpp"
 #include "support/screen_reading.hpp"
 
 namespace crib {

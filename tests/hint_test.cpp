@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "rules/keep_value.hpp"
+#include "support/model_bytes.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_host.hpp"
 
@@ -50,10 +51,10 @@ TEST(Hints, TheBestKeepAtEitherDiscardPrompt) {
                       values.keeps[static_cast<std::size_t>(values.best)].value());
         best += worth;
         ASSERT_GE(shown.size(), 4u);
-        EXPECT_EQ(shown[0], "ENTER FIRST  CARD TO DISCARD (A to F) <\x1bp \x1bq>");
+        EXPECT_EQ(shown[0], "ENTER FIRST  CARD TO DISCARD (A to F) <" + test::reversed(" ") + ">");
         EXPECT_EQ(shown[1], best);
         EXPECT_EQ(shown[2], shown[0]) << "the prompt again as it stood";
-        EXPECT_EQ(shown[3], "ENTER SECOND CARD TO DISCARD (B to F) <\x1bp \x1bq>");
+        EXPECT_EQ(shown[3], "ENTER SECOND CARD TO DISCARD (B to F) <" + test::reversed(" ") + ">");
         // At the second prompt: the best of the keeps that send the 2C to the box.
         ASSERT_GE(shown.size(), 6u);
         EXPECT_EQ(shown[4].rfind(best + "  WITH 2C OUT ", 0), 0u) << shown[4];

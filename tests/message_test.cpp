@@ -9,14 +9,13 @@
 
 #include "game/game.hpp"
 #include "screen/screen.hpp"
+#include "support/model_bytes.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
-std::string at(int row, int col) {
-    return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
-}
+using test::at;
 
 // The waits of messages, without the board's peg steps and tones.
 std::vector<long> messageWaits(const test::ScriptedHost& host) {
@@ -77,7 +76,7 @@ TEST_F(Message, AShorterTextWipesTheRestOfALongerOne) {
 TEST_F(Message, ATextWithReverseSequencesIsFilledFourShort) {
     game.say(std::string(69, 'X'));
     host.clearLog();
-    const std::string text = "\x1bpINVALID ENTRY\x1bq";
+    const std::string text = test::reversed("INVALID ENTRY");
     game.say(text);
     // 17 characters written, so 52 blanks: the fill ends at column 67.
     EXPECT_EQ(messageBytes(), at(21, 3) + text + std::string(52, ' ') + "\r\n");
@@ -90,16 +89,6 @@ TEST_F(Message, ATextWithReverseSequencesIsFilledFourShort) {
     }
     EXPECT_EQ(vt.text(21, 68, 4), "XXXX");  // left over from the message before
     EXPECT_EQ(vt.at(21, 72).ch, 140);
-}
-
-TEST(PauseCounts, AreTwoAndAHalfTimesTheUnitsRounded) {
-    struct Case {
-        int units;
-        long counts;
-    };
-    const Case cases[] = {{900, 2250}, {500, 1250}, {0, 0},     {1, 3},      {2, 5},
-                          {7, 18},     {61, 153},   {201, 503}, {2001, 5003}};
-    for (const auto& c : cases) EXPECT_EQ(pauseCounts(c.units), c.counts) << c.units;
 }
 
 // A message that names no pause stands as long as the last one that named one; before any
@@ -190,7 +179,8 @@ TEST_F(Message, FromThePlayOnEveryMessageRedrawsThePlayCount) {
             game.record.count = c.count;
             game.say("PAIR FOR TWO");
             const std::string& out = host.output();
-            const std::string expected = at(0, 75) + "\x1bp\x1b(" + c.field + "\x1b)\x1bq\r\n";
+            const std::string expected =
+                at(0, 75) + test::reversed(test::emphasised(c.field)) + "\r\n";
             ASSERT_GE(out.size(), expected.size());
             // The play count is the last thing written.
             EXPECT_EQ(out.substr(out.size() - expected.size()), expected) << c.count;
@@ -209,7 +199,7 @@ TEST_F(Message, FromThePlayOnEveryMessageRedrawsThePlayCount) {
 
 TEST_F(Message, ThePlayCountOnItsOwnWritesOnlyTheField) {
     game.screen().playCount(31);
-    EXPECT_EQ(host.output(), at(0, 75) + "\x1bp\x1b( 31 \x1b)\x1bq\r\n");
+    EXPECT_EQ(host.output(), at(0, 75) + test::reversed(test::emphasised(" 31 ")) + "\r\n");
     EXPECT_EQ(host.events().size(), 1u);
 }
 

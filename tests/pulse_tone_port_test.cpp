@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/pulse_library.hpp"
 #include "host/tone_listen.hpp"
 
 namespace crib {
@@ -206,6 +208,60 @@ TEST(SoundWanted, FollowsTheSettingTheSessionAndTheTerminal) {
         };
         EXPECT_EQ(soundWanted(getenv, c.terminal, &why), c.wanted) << c.why;
         EXPECT_EQ(why, c.why);
+    }
+}
+
+// The game names the server to the sound library: only sockets that are there, the user's
+// before the system's, and nothing at all when there is none (the library would then look for
+// one itself, make folders for it and perhaps start a server of its own).
+TEST(SoundServerAddress, NamesOnlyTheSocketsThatAreThere) {
+    const struct {
+        std::map<std::string, std::string> env;
+        std::string machineId;
+        std::vector<std::string> sockets;
+        std::string address;
+    } cases[] = {
+        {{}, "m1", {}, ""},
+        {{{"HOME", "/h"}}, "m1", {"/h/.config/pulse/m2-runtime/native"}, ""},
+        {{{"XDG_RUNTIME_DIR", "/r"}}, "m1", {"/r/pulse/native"}, "unix:/r/pulse/native"},
+        {{{"XDG_RUNTIME_DIR", "/r"}}, "m1", {"/r/native", "/run/user/1/pulse/native"}, ""},
+        {{{"XDG_RUNTIME_DIR", "/r"}}, "", {"/run/pulse/native"}, "unix:/run/pulse/native"},
+        {{{"XDG_RUNTIME_DIR", "/r"}},
+         "m1",
+         {"/run/pulse/native", "/r/pulse/native"},
+         "unix:/r/pulse/native unix:/run/pulse/native"},
+        {{{"XDG_RUNTIME_DIR", ""}, {"HOME", "/h"}},
+         "m1",
+         {"/h/.config/pulse/m1-runtime/native"},
+         "unix:/h/.config/pulse/m1-runtime/native"},
+        {{{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/c"}},
+         "m1",
+         {"/h/.config/pulse/m1-runtime/native", "/c/pulse/m1-runtime/native"},
+         "unix:/c/pulse/m1-runtime/native"},
+        {{{"HOME", "/h"}}, "", {"/h/.config/pulse/-runtime/native"}, ""},
+        {{{"PULSE_RUNTIME_PATH", "/p"}, {"XDG_RUNTIME_DIR", "/r"}},
+         "m1",
+         {"/p/native", "/r/pulse/native"},
+         "unix:/p/native"},
+        {{{"PULSE_SERVER", "tcp:far:4713"}, {"XDG_RUNTIME_DIR", "/r"}},
+         "m1",
+         {"/r/pulse/native"},
+         "tcp:far:4713"},
+        {{{"PULSE_SERVER", ""}, {"XDG_RUNTIME_DIR", "/r"}},
+         "m1",
+         {"/r/pulse/native"},
+         "unix:/r/pulse/native"},
+    };
+    for (const auto& c : cases) {
+        auto getenv = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        auto isSocket = [&](const std::string& path) {
+            return std::find(c.sockets.begin(), c.sockets.end(), path) != c.sockets.end();
+        };
+        EXPECT_EQ(soundServerAddress(getenv, c.machineId, isSocket), c.address)
+            << "expected \"" << c.address << "\"";
     }
 }
 

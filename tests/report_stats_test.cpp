@@ -142,6 +142,50 @@ TEST(ReportStats, EachKindOfGameHasItsOwnSection) {
     EXPECT_NE(longHouseSection.find("  your hand scores: none kept\n"), std::string::npos);
 }
 
+// The computer played, from the result's keys: the default one, the fair one and each level
+// apart, in that order within each length and rules; at a level above normal the keep (which
+// that computer never takes from the turn-up) does not part the games.
+TEST(ReportStats, EachComputerHasItsOwnSection) {
+    auto against = [](std::vector<std::pair<std::string, std::string>> extra, bool won = true) {
+        ResultRecord r = game(won, won ? 121 : 100, won ? 100 : 121, 121, "house");
+        for (auto& [key, value] : extra) {
+            if (key == "keep")
+                r.keep = value;
+            else if (key == "level")
+                r.level = value;
+            else
+                r.extra.emplace_back(key, value);
+        }
+        return r;
+    };
+    const std::vector<ResultRecord> games = {
+        against({{"level", "strong"}, {"keep", "fair"}}),
+        against({{"keep", "fair"}}, false),
+        against({}),
+        against({{"level", "strong"}, {"keep", "turn-up"}}, false),
+        against({{"keep", "fair"}, {"game", "x.journal"}}),
+        against({{"level", "normal"}}),
+        against({{"level", "expert"}}),
+        game(true, 121, 90),
+    };
+    std::vector<std::string> headings, won;
+    const auto lines = linesOf(statsTable(games));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(" points, ") == std::string::npos) continue;
+        headings.push_back(lines[i]);
+        won.push_back(lines[i + 2]);
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{
+                            "1 game to 121 points, standard rules",
+                            "2 games to 121 points, house rules",
+                            "2 games to 121 points, house rules, against the fair computer",
+                            "1 game to 121 points, house rules, against the expert computer",
+                            "2 games to 121 points, house rules, against the strong computer",
+                        }));
+    EXPECT_EQ(won[2], "  won                        1       1");
+    EXPECT_EQ(won[4], "  won                        1       1");
+}
+
 TEST(ReportStats, SkunksByTheLengthOfTheGame) {
     struct Case {
         int loser, length;

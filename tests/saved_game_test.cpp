@@ -40,6 +40,20 @@ TEST(Options, TheCommandLine) {
         {{"--pace", "quick"}, "--pace takes slow, normal or fast, not 'quick'"},
         {{"--pace"}, "--pace needs slow, normal or fast"},
         {{"--short=yes"}, "--short takes no value"},
+        {{"--level", "strong", "--fair"}, ""},
+        {{"--level=normal"}, ""},
+        {{"--level"}, "--level needs normal or strong"},
+        {{"--level", "hard"}, "--level takes normal or strong, not 'hard'"},
+        {{"--stats", "--seed", "3"}, "--stats goes alone, without --seed"},
+        {{"--hints", "--stats"}, "--stats goes alone, without --hints"},
+        {{"--review", "f", "--standard"}, "--review goes alone, without --standard"},
+        {{"--new", "--review"}, "--review goes alone, without --new"},
+        {{"--help", "--level", "strong"}, "--help goes alone, without --level"},
+        {{"--version", "--pace=fast"}, "--version goes alone, without --pace"},
+        {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"--pace=fast", "--pace", "fast"}, "--pace is given twice"},
+        {{"--fair", "--short", "--fair"}, "--fair is given twice"},
+        {{"--stats", "--stats"}, "--stats is given twice"},
         {{"-h"}, "unknown option '-h'"},
         {{"play"}, "unknown option 'play'"},
     };
@@ -101,7 +115,7 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
     };
     JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
-    Game game(host, saved.settings());
+    Game game(host, saved.replaySettings());
     host.setChanges(saved.replayChanges(),
                     [&game](const SettingChange& c) { applySetting(game, c); });
     host.onLive([&] {

@@ -9,15 +9,14 @@
 
 #include "game/game.hpp"
 #include "screen/number_text.hpp"
+#include "support/model_bytes.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
 
 // The cursor sequence for a row and column, written out by hand.
-std::string at(int row, int col) {
-    return std::string("\x1bY") + static_cast<char>(row + 32) + static_cast<char>(col + 31);
-}
+using test::at;
 
 // The message frame: rows 20 to 22, columns 1 to 72, around the message line.
 std::string frameBytes() {

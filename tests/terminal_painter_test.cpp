@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cwchar>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,24 +53,39 @@ bool sameShown(const AnsiTerminal& a, const AnsiTerminal& b) {
            (a.cursorHidden() || (a.row() == b.row() && a.col() == b.col()));
 }
 
-TEST(Glyphs, ShowEachGraphicCodeInBothTables) {
-    struct GlyphCase {
-        int code;
-        const char* utf8;
-        const char* ascii;
-    };
-    const GlyphCase kGlyphs[] = {
-        {128, "\u00b7", "."},  {129, "\u25cf", "*"}, {130, "\u25c6", "#"},  {131, "\u2665", "h"},
-        {132, "\u2663", "c"},  {133, "\u2666", "d"}, {134, "\u2660", "s"},  {135, "\u255d", "+"},
-        {136, "\u2557", "+"},  {137, "\u255a", "+"}, {138, "\u2554", "+"},  {139, "\u2550", "-"},
-        {140, "\u2551", "|"},  {141, "\u2588", "#"}, {143, "\u25e5", "\\"}, {144, "\u25e2", "/"},
-        {145, "\u25e3", "\\"}, {146, "\u25b2", "^"}, {179, "\u2502", "|"},  {191, "\u2510", "+"},
-        {192, "\u2514", "+"},  {196, "\u2500", "-"}, {217, "\u2518", "+"},  {218, "\u250c", "+"},
-        {0, " ", " "},         {142, "?", "?"},      {255, "?", "?"},       {'A', "A", "A"},
-    };
-    for (const GlyphCase& g : kGlyphs) {
-        EXPECT_EQ(glyphText(static_cast<unsigned char>(g.code), true), g.utf8) << g.code;
-        EXPECT_EQ(glyphText(static_cast<unsigned char>(g.code), false), g.ascii) << g.code;
+// Every graphic code of the screen model shows a glyph of its own in the UTF-8 table, one that
+// no other code and no printable character shows, and a glyph in the ASCII table; the codes
+// the model does not name show as "?".
+TEST(Glyphs, ShowEachGraphicCodeOfTheScreenModel) {
+    std::set<std::string_view> utf8Seen;
+    for (int code = 32; code < 127; ++code)
+        utf8Seen.insert(glyphText(static_cast<unsigned char>(code), true));
+    for (char c : glyph::kAll) {
+        const auto code = static_cast<unsigned char>(c);
+        EXPECT_NE(glyphText(code, true), "?") << int{code};
+        EXPECT_NE(glyphText(code, false), "?") << int{code};
+        EXPECT_TRUE(utf8Seen.insert(glyphText(code, true)).second)
+            << "code " << int{code} << " looks like another";
+    }
+    for (int code = 128; code < 256; ++code) {
+        const auto c = static_cast<char>(code);
+        if (std::find(std::begin(glyph::kAll), std::end(glyph::kAll), c) != std::end(glyph::kAll))
+            continue;
+        EXPECT_EQ(glyphText(static_cast<unsigned char>(code), true), "?") << code;
+        EXPECT_EQ(glyphText(static_cast<unsigned char>(code), false), "?") << code;
+    }
+    EXPECT_EQ(glyphText(0, true), " ");
+    EXPECT_EQ(glyphText('A', false), "A");
+}
+
+// The suits as a player reads them, in both tables.
+TEST(Glyphs, ShowTheSuitsAsTheirSymbolsAndLetters) {
+    const char* const utf8[] = {"\u2665", "\u2663", "\u2666", "\u2660"};
+    const char* const ascii[] = {"h", "c", "d", "s"};
+    for (int s = 1; s <= 4; ++s) {
+        const auto code = static_cast<unsigned char>(glyph::suit(s));
+        EXPECT_EQ(glyphText(code, true), utf8[s - 1]) << s;
+        EXPECT_EQ(glyphText(code, false), ascii[s - 1]) << s;
     }
 }
 
@@ -108,7 +126,8 @@ TEST(TerminalPainter, PaintsOnlyHeartsAndDiamondsRed) {
         EXPECT_EQ(differenceFrom(term, vt, style), "") << name(style);
         for (int code = 32; code < 256; ++code)
             EXPECT_EQ(term.at(1 + code / 64, code % 64).red,
-                      style.colour && (code == 131 || code == 133))
+                      style.colour && (code == static_cast<unsigned char>(glyph::hearts) ||
+                                       code == static_cast<unsigned char>(glyph::diamonds)))
                 << code << ", " << name(style);
     }
 }

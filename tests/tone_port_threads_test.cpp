@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,6 +73,14 @@ TEST(TonePortThreads, TheAudioThreadBlocksEverySignalFromItsStart) {
 TEST(TonePortThreads, StandardErrorStaysTheGamesWhileTheServerDoesNotAnswer) {
     const std::string dir = testing::TempDir() + "crib-pulse-" + std::to_string(getpid());
     ASSERT_EQ(::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST, true);
+    // The folder goes with the test, whatever the library left in it.
+    struct RemoveAll {
+        std::string dir;
+        ~RemoveAll() { std::filesystem::remove_all(dir); }
+    } removeAll{dir};
+    // A cookie of the test's making, which the library only reads: it would make one itself.
+    const std::string cookie = dir + "/cookie";
+    std::ofstream(cookie) << std::string(256, 'c');
     const std::string path = dir + "/native";
     const int server = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(server, 0);
@@ -85,14 +95,16 @@ TEST(TonePortThreads, StandardErrorStaysTheGamesWhileTheServerDoesNotAnswer) {
         const char* name;
         std::optional<std::string> value;
     };
-    Saved saved[] = {
-        {"CRIB_SOUND", {}}, {"PULSE_SERVER", {}}, {"HOME", {}}, {"XDG_RUNTIME_DIR", {}}};
+    Saved saved[] = {{"CRIB_SOUND", {}}, {"PULSE_SERVER", {}},    {"PULSE_COOKIE", {}},
+                     {"HOME", {}},       {"XDG_RUNTIME_DIR", {}}, {"XDG_CONFIG_HOME", {}}};
     for (Saved& s : saved)
         if (const char* v = std::getenv(s.name)) s.value = v;
     setenv("CRIB_SOUND", "on", 1);
     setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
-    setenv("HOME", dir.c_str(), 1);  // the library's cookie and settings: nowhere real
+    setenv("PULSE_COOKIE", cookie.c_str(), 1);
+    setenv("HOME", dir.c_str(), 1);  // the library's settings: nowhere real
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
 
     int err[2];
     ASSERT_EQ(pipe(err), 0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/host.hpp"
-#include "screen/codes.hpp"
+#include "host/screen_model.hpp"
 #include "support/screen_reading.hpp"
 
 namespace crib {

@@ -35,6 +35,7 @@ store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
         {"hints", settings.hints ? "on" : "off"},
         {"pace", paceName(pace)},
     };
+    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
@@ -50,6 +51,7 @@ JournalTerms termsOf(const store::JournalOptions& options) {
         if (name == "keep") terms.settings.fairKeep = value == "fair";
         if (name == "hints") terms.settings.hints = value == "on";
         if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
+        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
         if (name == "seed") {
             const auto parsed = parseOptions({"--seed", value});
             if (parsed.error.empty()) terms.seed = parsed.options.seed;
@@ -157,7 +159,8 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     const GameSettings asked = options.settings();
     if ((options.rules && asked.rules != terms.settings.rules) ||
         (options.winningScore && asked.winningScore != terms.settings.winningScore) ||
-        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep)) {
+        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep) ||
+        (options.level && asked.level != terms.settings.level)) {
         notes_.push_back(
             "crib: the unfinished game was played on other terms; it is kept as "
             "abandoned, and a new game began");
@@ -327,6 +330,7 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.handScores = game.tally.yourHands;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
     if (settings.fairKeep) r.keep = "fair";
+    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

@@ -28,10 +28,16 @@ class SavedGame : public RecordSink {
     explicit SavedGame(const Options& options,
                        const store::Environment& env = store::processEnvironment());
 
-    // The terms of the game as it started (its hints too, which the replay's changes then
-    // switch where they were switched), and the player's pace for this session.
-    const GameSettings& settings() const { return settings_; }
+    // The terms of the game and the player's hints and pace for this session.
+    GameSettings settings() const {
+        GameSettings s = settings_;
+        s.hints = sessionHints_;
+        return s;
+    }
     Pace pace() const { return pace_; }
+    // The terms the game is to be played back on: the hints as the game began, which the
+    // replay's changes then switch where they were switched (see goLive).
+    const GameSettings& replaySettings() const { return settings_; }
 
     // What the journal host replays, and how it seeds the shuffles.
     const std::vector<Recorded>& replay() const { return replay_; }

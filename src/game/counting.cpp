@@ -4,17 +4,17 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "host/keys.hpp"
+#include "game/keys.hpp"
 #include "rules/claim.hpp"
 #include "rules/hand_count.hpp"
-#include "screen/codes.hpp"
 #include "screen/number_text.hpp"
 
 namespace crib {
 
 namespace {
 
-// The scorer's own delay before the total, apart from any message's pause.
+// The scorer's own delay before the total, apart from any message's pause, in the host's
+// counts.
 constexpr long kTotalDelay = 2000;
 
 bool isDigit(int key, char from) { return key >= from && key <= '9'; }
@@ -46,19 +46,19 @@ int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
 // The claim: RETURN alone for 0, one digit and RETURN, or two digits and RETURN. Any other
 // key shows the prompt again from its start.
 int Game::readClaim(std::string_view label) {
-    const std::string prompt = "YOUR " + std::string(label) + " ENTER SCORE <" +
-                               std::string(reverseOn) + "  " + std::string(reverseOff) + ">";
+    const std::string prompt =
+        "YOUR " + std::string(label) + " ENTER SCORE " + Screen::answerBox(2);
     for (;;) {
         say(prompt);
         const int first = readKey();
         if (first == keys::kReturn) return 0;
         if (!isDigit(first, '1')) continue;
-        screen_.printAt(21, 26, std::string(1, static_cast<char>(first)));
+        screen_.echoClaimDigit(1, first);
         const int second = readKey();
         if (second == keys::kReturn) return first - '0';
         if (!isDigit(second, '0')) continue;
-        screen_.printAt(21, 27, std::string(1, static_cast<char>(second)));
-        screen_.printAt(21, 30, "PRESS RETURN - OTHERS CANCEL");
+        screen_.echoClaimDigit(2, second);
+        screen_.askClaimConfirmation();
         if (readKey() == keys::kReturn) return 10 * (first - '0') + (second - '0');
     }
 }
@@ -68,12 +68,7 @@ void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& car
     say("HOLD ON I WILL CHECK");
     const int score = showCount(cards, kind);
     const Settlement s = settleClaim(claimed, score);
-    Tally& tally = record.tally;
-    ++(claimed == score  ? tally.claimsRight
-       : claimed > score ? tally.claimsOver
-                         : tally.claimsUnder);
-    if (kind == Points::Hand) tally.yourHands.push_back(score);
-    if (!record.history.empty()) record.history.back().claims.push_back({kind, claimed, score});
+    addClaim(record, kind, claimed, score);
     if (claimed == score) {
         say("CORRECT", Pause::Long);
     } else {
@@ -81,40 +76,39 @@ void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& car
                 numberText(claimed),
             Pause::Long);
         say("I SCORE " + numberText(s.mine), Pause::Long);
-        addPoints(record, Player::Computer, s.mine, Points::Claim);
+        addPoints(record, Player::Computer, s.mine, Points::Claim, record.boxOwner);
         refreshScores();
         say("YOU SCORE " + numberText(s.yours), Pause::Long);
     }
-    addPoints(record, Player::User, s.yours, kind);
+    addPoints(record, Player::User, s.yours, kind, record.boxOwner);
     refreshScores();
 }
 
 void Game::countYourCards() {
-    screen_.clearRows(9, 19, 1, 60);
-    screen_.label(8, 49, "TURN UP");
+    screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::User].firstFour(), record.turnUp);
     showCards(hand);
     checkYourClaim("HAND", hand, Points::Hand);
     if (record.boxOwner != Player::User) return;
-    screen_.clearRows(9, 19, 1, 47);
+    screen_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
     checkYourClaim("BOX ", box, Points::Box);
 }
 
 void Game::countMyCards() {
-    screen_.clearRows(9, 19, 1, 60);
-    screen_.label(8, 49, "TURN UP");
+    screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
     showCards(hand);
-    addPoints(record, Player::Computer, showCount(hand, Points::Hand), Points::Hand);
+    addPoints(record, Player::Computer, showCount(hand, Points::Hand), Points::Hand,
+              record.boxOwner);
     refreshScores();
     if (record.boxOwner != Player::Computer) return;
-    screen_.clearRows(9, 19, 1, 47);
+    screen_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
     say("MY BOX", Pause::Long);
-    addPoints(record, Player::Computer, showCount(box, Points::Box), Points::Box);
+    addPoints(record, Player::Computer, showCount(box, Points::Box), Points::Box, record.boxOwner);
     refreshScores();
 }
 

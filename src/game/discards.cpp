@@ -5,17 +5,15 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "host/keys.hpp"
+#include "game/keys.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/table_rules.hpp"
 #include "screen/card_pictures.hpp"
-#include "screen/codes.hpp"
 
 namespace crib {
 
 namespace {
-
-constexpr int kHintKey = '?';
 
 // A keep's value to one decimal: "12.3", "-0.5".
 std::string valueText(double value) {
@@ -24,41 +22,12 @@ std::string valueText(double value) {
     return text;
 }
 
-// The empty answer box at the end of a prompt: one reversed blank between angle brackets.
-std::string inputBox() {
-    std::string box("<");
-    box += reverseOn;
-    box += ' ';
-    box += reverseOff;
-    box += '>';
-    return box;
-}
-
-std::string letter(int position) { return std::string(1, static_cast<char>('A' + position - 1)); }
-
 // The key as a card of the six, 1 to 6 for A to F (small letters too); 0 for other keys.
 int discardLetter(int key) {
     if (key >= 'A' && key <= 'F') return key - 'A' + 1;
     if (key >= 'a' && key <= 'f') return key - 'a' + 1;
     return 0;
 }
-
-// The letters A to F under the six cards; the reverse runs on from one letter to the next.
-void showDiscardLetters(Screen& screen) {
-    for (int k = 1; k <= 6; ++k) {
-        std::string text(reverseOn);
-        text += letter(k);
-        if (k == 6) text += reverseOff;
-        screen.printAt(18, 12 * k - 6, text);
-    }
-}
-
-void echoChoice(Screen& screen, int position) {
-    screen.printAt(21, 42, letter(position));
-    screen.printAt(21, 45, "RETURN TO ACCEPT");
-}
-
-void blankCard(Screen& screen, int position) { screen.clearRows(9, 19, 12 * position - 11, 11); }
 
 }  // namespace
 
@@ -96,40 +65,40 @@ void Game::hintKeep(int chosen) {
 std::pair<int, int> Game::chooseDiscards() {
     const auto six = record.hand[Player::User].cards();
     for (;;) {
-        showDiscardLetters(screen_);
+        screen_.showDiscardLetters();
         int first = 0;
         for (;;) {
-            say("ENTER FIRST  CARD TO DISCARD (A to F) " + inputBox());
+            say("ENTER FIRST  CARD TO DISCARD (A to F) " + Screen::answerBox(1));
             const int key = readKey();
-            if (key == kHintKey && settings_.hints) hintKeep(0);
+            if (key == keys::kHint && settings_.hints) hintKeep(0);
             first = discardLetter(key);
             if (first == 0) continue;
-            echoChoice(screen_, first);
+            screen_.echoDiscard(first);
             if (readKey() == keys::kReturn) break;
         }
-        blankCard(screen_, first);
+        screen_.blankCardOfSix(first);
         // The second card; the space bar starts the whole choice again.
         const std::string range = first == 1 ? "(B to F)" : first == 6 ? "(A to E)" : "(A to F)";
         int second = 0;
         bool cancelled = false;
         for (;;) {
-            say("ENTER SECOND CARD TO DISCARD " + range + " " + inputBox());
+            say("ENTER SECOND CARD TO DISCARD " + range + " " + Screen::answerBox(1));
             const int key = readKey();
             if (key == keys::kSpace) {
                 cancelled = true;
                 break;
             }
-            if (key == kHintKey && settings_.hints) hintKeep(first);
+            if (key == keys::kHint && settings_.hints) hintKeep(first);
             second = discardLetter(key);
             if (second == 0 || second == first) continue;
-            echoChoice(screen_, second);
+            screen_.echoDiscard(second);
             if (readKey() == keys::kReturn) break;
         }
         if (cancelled) {
             showCards(six);
             continue;
         }
-        blankCard(screen_, second);
+        screen_.blankCardOfSix(second);
         say("RETURN - WILL SEND YOUR CHOICES TO THE BOX - OTHERS CANCEL");
         if (readKey() == keys::kReturn) return {first, second};
         showCards(six);
@@ -157,32 +126,25 @@ void Game::discardAndCut() {
     }
 
     // The kept cards, fanned.
-    screen_.clearRows(9, 18, 1, 75);
-    for (int i = 0; i < yours.size(); ++i) screen_.drawCard(yours[i], 4 * i + 1);
+    screen_.showKept(yours.cards());
 
-    // The cut: by the owner of the box under the house rules, by the other player under the
-    // standard rules.
-    const Player cutter = settings_.standard() ? other(record.boxOwner) : record.boxOwner;
-    if (cutter == Player::Computer) {
+    if (turnUpCutter(settings_.rules, record.boxOwner) == Player::Computer) {
         say("CUTTING FOR TURN UP", Pause::Long);
     } else {
         say("PRESS SPACE BAR TO CUT FOR TURN UP");
         waitForSpace();
     }
 
-    // The turn-up; a jack scores 2 for the player who does not own the box under the house
-    // rules, for the owner of the box (his heels) under the standard rules.
-    screen_.label(8, 55, "TURN UP");
-    screen_.drawCard(record.turnUp, 55);
+    screen_.showTurnUp(record.turnUp);
     if (record.turnUp.rank == kJack) {
-        const Player scorer = settings_.standard() ? record.boxOwner : other(record.boxOwner);
-        addPoints(record, scorer, 2, Points::Jack);
+        addPoints(record, turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints,
+                  Points::Jack, record.boxOwner);
         refreshScores();
     }
 
     say("PRESS SPACE BAR TO CONTINUE");
     waitForSpace();
-    screen_.clearRows(8, 19, 54, 12);
+    screen_.clearTurnUp();
 }
 
 }  // namespace crib

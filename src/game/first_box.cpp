@@ -3,16 +3,9 @@
 
 #include "game/game.hpp"
 #include "rules/shuffle.hpp"
+#include "rules/table_rules.hpp"
 
 namespace crib {
-
-namespace {
-
-// The card area where the two cut cards stand, with their labels above them.
-constexpr int kYourCutCol = 1;
-constexpr int kMyCutCol = 13;
-
-}  // namespace
 
 void Game::cutForFirstBox() {
     for (;;) {
@@ -21,20 +14,18 @@ void Game::cutForFirstBox() {
         const Pack pack = shuffledPack(host_.seed());
         const Card yours = pack[0];
         const Card mine = pack[26];  // the computer cuts from what is left, deeper in the pack
-        screen_.label(8, kYourCutCol, "YOUR CUT");
-        screen_.drawCard(yours, kYourCutCol);
-        screen_.label(8, kMyCutCol, "MY CUT");
-        screen_.drawCard(mine, kMyCutCol);
-        if (yours.rank == mine.rank) {
+        screen_.showCuts(yours, mine);
+        const std::optional<Player> lower = lowerCut(yours.rank, mine.rank);
+        if (!lower) {
             say("EQUAL CARDS - CUT AGAIN", Pause::Long);
-            screen_.clearRows(8, 19, 1, 24);
+            screen_.clearCuts();
             continue;
         }
-        record.boxOwner = yours.rank < mine.rank ? Player::User : Player::Computer;
+        record.boxOwner = *lower;
         say(record.boxOwner == Player::User ? "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS"
                                             : "MY CARD IS LOWER - THE FIRST BOX IS MINE",
             Pause::Long);
-        screen_.clearRows(8, 19, 1, 24);
+        screen_.clearCuts();
         return;
     }
 }

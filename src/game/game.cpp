@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/keys.hpp"
+#include "game/keys.hpp"
 #include "rules/card.hpp"
+#include "rules/table_rules.hpp"
 
 // Builds made for testing check the record before every key and after every card.
 #if !defined(NDEBUG) || defined(CRIB_CHECK_RECORD)
@@ -20,8 +21,9 @@ namespace crib {
 
 namespace {
 
-constexpr int kShortPauseUnits = 500;
-constexpr int kLongPauseUnits = 900;
+// The pauses of the messages, in the host's counts.
+constexpr long kShortPause = 1250;
+constexpr long kLongPause = 2250;
 
 }  // namespace
 
@@ -32,8 +34,8 @@ void Game::run() {
 
 void Game::startUp() {
     screen_.start();
-    record.boxOwner = Player::Computer;
-    if (settings_.standard()) cutForFirstBox();
+    record.boxOwner = kHouseFirstBox;
+    if (crib::cutForFirstBox(settings_.rules)) cutForFirstBox();
     shuffle();
     deal();
     say("SORTING INTO ORDER");
@@ -41,11 +43,8 @@ void Game::startUp() {
 }
 
 void Game::playHand() {
-    ++record.hands;
-    ++record.tally.boxes[record.boxOwner];
     sortByRank(record.hand[Player::User].cards());
-    HandHistory& hand = record.history.emplace_back();
-    hand.boxOwner = record.boxOwner;
+    HandHistory& hand = beginHand(record, record.boxOwner);
     hand.turnUp = record.turnUp;
     hand.yourSix = record.hand[Player::User].first<6>();
     discarding_ = true;
@@ -60,7 +59,7 @@ void Game::playHand() {
         countYourCards();
         countMyCards();
     }
-    screen_.clearRows(8, 19, 1, 75);
+    screen_.clearTable();
     say("");
     record.boxOwner = other(record.boxOwner);
     shuffle();
@@ -68,16 +67,16 @@ void Game::playHand() {
 }
 
 void Game::say(std::string_view text, Pause pause) {
-    if (pause == Pause::Short) pauseUnits_ = kShortPauseUnits;
-    if (pause == Pause::Long) pauseUnits_ = kLongPauseUnits;
-    show(text, pauseUnits_);
+    if (pause == Pause::Short) pause_ = kShortPause;
+    if (pause == Pause::Long) pause_ = kLongPause;
+    show(text, pause_);
 }
 
-void Game::aside(std::string_view text) { show(text, kLongPauseUnits); }
+void Game::aside(std::string_view text) { show(text, kLongPause); }
 
-void Game::show(std::string_view text, int pauseUnits) {
+void Game::show(std::string_view text, long pause) {
     refreshScores();
-    screen_.message(text, pauseCounts(pauseUnits));
+    screen_.message(text, pause);
     if (playBegun_) screen_.playCount(record.count);
 }
 
@@ -86,12 +85,13 @@ void Game::refreshScores() {
     screen_.scoreLine({record.score, record.boxOwner, myCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
-        if (record.score[p] == screen_.shownScore(p)) continue;
+        if (record.score[p] == record.pegged[p]) continue;
         if (record.score[p] >= settings_.winningScore) {
             screen_.pegOut(p);
             throw GameOver{p};
         }
         screen_.movePegs(p, record.score[p]);
+        record.pegged[p] = record.score[p];
         return;
     }
 }

@@ -29,13 +29,9 @@ struct GameOver : std::exception {
 // the play pauses as long as the message before it did.
 enum class Pause {
     AsBefore,
-    Short,  // a refused key, a go: 500 in the game's units
-    Long,   // a message to read: 900, about a second
+    Short,  // a refused key, a go
+    Long,   // a message to read, about a second
 };
-
-// A pause of n in the game's units lasts n x 2.5 counts of the host's wait, to the nearest
-// whole count.
-constexpr long pauseCounts(int units) { return (static_cast<long>(units) * 5 + 1) / 2; }
 
 class Game {
   public:
@@ -93,7 +89,7 @@ class Game {
     void aside(std::string_view text);
     // The score line brought up to date, the message, its pause, and the count of the play
     // once the play has begun.
-    void show(std::string_view text, int pauseUnits);
+    void show(std::string_view text, long pause);
     void startSequence();
     void resetSequence();
     void pegCard(Card card);
@@ -109,10 +105,9 @@ class Game {
     GameSettings settings_;
 
     // The flow's own state.
-    int pauseUnits_ = 0;         // the pause of the last message that named one
-    bool playBegun_ = false;     // the count of the play stands at the top right from then on
-    bool discarding_ = false;    // the computer holds six cards until the play is set up
-    PerPlayer<int> playColumn_;  // where each player's last card of the sequence stands
+    long pause_ = 0;           // the pause of the last message that named one, in the host's counts
+    bool playBegun_ = false;   // the count of the play stands at the top right from then on
+    bool discarding_ = false;  // the computer holds six cards until the play is set up
 };
 
 }  // namespace crib

@@ -7,17 +7,12 @@
 #include <utility>
 
 #include "game/game.hpp"
-#include "host/keys.hpp"
+#include "game/keys.hpp"
 #include "screen/card_pictures.hpp"
-#include "screen/codes.hpp"
 
 namespace crib {
 
 namespace {
-
-// The first column of the cards each player plays, before the first one.
-constexpr int kMyPlayStart = 50;
-constexpr int kYourPlayStart = 25;
 
 std::string letter(int position) { return std::string(1, static_cast<char>('A' + position - 1)); }
 
@@ -33,21 +28,10 @@ int chosenPosition(int key, int left) {
     return 0;
 }
 
-void showPlayLetters(Screen& screen, int left) {
-    for (int i = 1; i <= left; ++i) {
-        std::string text(reverseOn);
-        text += letter(i);
-        text += reverseOff;
-        text += "     ";
-        screen.printAt(18, 4 * i - 1, text);
-    }
-}
-
 }  // namespace
 
 void Game::startSequence() {
-    playColumn_[Player::Computer] = kMyPlayStart;
-    playColumn_[Player::User] = kYourPlayStart;
+    screen_.startSequence();
     record.sequence.clear();
     record.saidGo = {};
     record.count = 0;
@@ -69,10 +53,10 @@ void Game::setUpPlay() {
 void Game::resetSequence() {
     if (record.count != kPlayLimit) {
         say("ONE FOR OUT", Pause::Long);
-        addPoints(record, record.lastPlayer, 1, Points::Go);
+        addPoints(record, record.lastPlayer, 1, Points::Go, record.boxOwner);
     }
     startSequence();
-    screen_.clearRows(9, 19, 25, 52);
+    screen_.clearSequence();
 }
 
 void Game::play() {
@@ -89,13 +73,13 @@ void Game::play() {
     }
     // The end of the play: one for the last card, unless it made 31.
     refreshScores();
-    screen_.clearRows(8, 19, 1, 12);
+    screen_.clearYourHand();
     if (record.count != kPlayLimit) {
-        addPoints(record, record.lastPlayer, 1, Points::LastCard);
+        addPoints(record, record.lastPlayer, 1, Points::LastCard, record.boxOwner);
         say("ONE FOR OUT ", Pause::Long);
     }
     refreshScores();
-    screen_.clearRows(8, 19, 1, 75);
+    screen_.clearTable();
 }
 
 void Game::hintPlay() {
@@ -119,8 +103,7 @@ void Game::myTurn() {
 
     std::swap(mine[chosen - 1], mine[left - 1]);
     const Card card = mine[left - 1];
-    playColumn_[Player::Computer] += 4;
-    screen_.drawCard(card, playColumn_[Player::Computer]);
+    screen_.playMyCard(card);
     pegCard(card);
 }
 
@@ -136,9 +119,9 @@ void Game::yourTurn() {
     int chosen = 0;
     for (;;) {
         say(prompt);
-        showPlayLetters(screen_, left);
+        screen_.showPlayLetters(left);
         const int key = readKey();
-        if (key == '?' && settings_.hints) {
+        if (key == keys::kHint && settings_.hints) {
             hintPlay();
             continue;
         }
@@ -149,14 +132,13 @@ void Game::yourTurn() {
         }
         chosen = chosenPosition(key, left);
         if (chosen == 0) {
-            say(std::string(reverseOn) + "INVALID ENTRY" + std::string(reverseOff), Pause::Short);
+            say(Screen::inReverse("INVALID ENTRY"), Pause::Short);
             continue;
         }
-        screen_.printAt(21, 35, letter(chosen));
-        screen_.printAt(21, 42, "PRESS RETURN - OTHERS CANCEL");
+        screen_.echoPlay(chosen);
         if (readKey() != keys::kReturn) continue;
         if (record.count + cardValue(yours[chosen - 1]) > kPlayLimit) {
-            say("EXCEEDS 31 !", Pause::Long);
+            say("EXCEEDS " + std::to_string(kPlayLimit) + " !", Pause::Long);
             continue;
         }
         break;
@@ -164,11 +146,7 @@ void Game::yourTurn() {
 
     // The card played goes to the end of the hand and onto the table; the rest close up.
     std::swap(yours[chosen - 1], yours[left - 1]);
-    for (int i = 1; i <= left; ++i) {
-        const int col = i == left ? playColumn_[Player::User] : 4 * i - 3;
-        screen_.drawCard(yours[i - 1], col, "    ");
-    }
-    playColumn_[Player::User] += 4;
+    screen_.playYourCard(yours.cards());
     pegCard(yours[left - 1]);
 }
 
@@ -193,10 +171,11 @@ void Game::pegCard(Card card) {
                                 : "PAIR FOR TWO");
     }
     const Player p = record.turn;
-    if (points.fifteen) addPoints(record, p, 2, Points::Fifteen);
-    if (points.thirtyOne) addPoints(record, p, 2, Points::ThirtyOne);
-    if (points.pairs != 0) addPoints(record, p, points.pairs, Points::Pair);
-    if (points.run != 0) addPoints(record, p, points.run, Points::Run);
+    const Player box = record.boxOwner;
+    if (points.fifteen) addPoints(record, p, 2, Points::Fifteen, box);
+    if (points.thirtyOne) addPoints(record, p, 2, Points::ThirtyOne, box);
+    if (points.pairs != 0) addPoints(record, p, points.pairs, Points::Pair, box);
+    if (points.run != 0) addPoints(record, p, points.run, Points::Run, box);
     refreshScores();
 
     record.lastPlayer = p;

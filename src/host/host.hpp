@@ -14,6 +14,12 @@ namespace crib {
 // character, a lone Escape. Plain bytes arrive as their codes 0 to 255.
 inline constexpr int kOtherKey = 256;
 
+// Ctrl-L: the host draws the screen again; the game never sees it.
+inline constexpr int kRedrawKey = 12;
+
+// The output port of the peg tones.
+inline constexpr int kTonePort = 80;
+
 // Thrown by readKey when there are no more keys to read: the game unwinds to main.
 struct InputEnded : std::exception {
     const char* what() const noexcept override { return "input ended"; }

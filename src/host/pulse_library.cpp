@@ -1,7 +1,10 @@
 #include "host/pulse_library.hpp"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 namespace crib {
@@ -36,7 +39,50 @@ F symbol(void* library, const char* name) {
     return reinterpret_cast<F>(dlsym(library, name));
 }
 
+bool isSet(const char* value) { return value && *value; }
+
+std::string firstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+bool isSocketFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
+
+std::string soundServerAddress(const std::function<const char*(const char*)>& getenv,
+                               const std::string& machineId,
+                               const std::function<bool(const std::string&)>& isSocket) {
+    if (const char* server = getenv("PULSE_SERVER"); isSet(server)) return server;
+    std::string places[2];
+    if (const char* runtime = getenv("PULSE_RUNTIME_PATH"); isSet(runtime))
+        places[0] = std::string(runtime) + "/native";
+    else if (const char* runtime = getenv("XDG_RUNTIME_DIR"); isSet(runtime))
+        places[0] = std::string(runtime) + "/pulse/native";
+    else if (!machineId.empty()) {
+        // Without a runtime folder a server of the user's keeps its socket in a folder that a
+        // link in the user's settings names.
+        const char* config = getenv("XDG_CONFIG_HOME");
+        const char* home = getenv("HOME");
+        if (isSet(config))
+            places[0] = std::string(config) + "/pulse/" + machineId + "-runtime/native";
+        else if (isSet(home))
+            places[0] = std::string(home) + "/.config/pulse/" + machineId + "-runtime/native";
+    }
+    places[1] = "/run/pulse/native";  // a server of the whole system
+    std::string address;
+    for (const std::string& place : places) {
+        if (place.empty() || !isSocket(place)) continue;
+        if (!address.empty()) address += ' ';
+        address += "unix:" + place;
+    }
+    return address;
+}
 
 struct PulseStream::Api {
     SimpleNew simpleNew = nullptr;
@@ -76,6 +122,15 @@ std::unique_ptr<PulseStream> PulseStream::open(const Options& options, std::stri
         return nullptr;
     }
 
+    std::string machineId = firstLine("/etc/machine-id");
+    if (machineId.empty()) machineId = firstLine("/var/lib/dbus/machine-id");
+    const std::string server = soundServerAddress(
+        [](const char* name) { return std::getenv(name); }, machineId, isSocketFile);
+    if (server.empty()) {
+        if (why) *why = "no sound server";
+        return nullptr;
+    }
+
     const PaSampleType sampleType{kPaSampleS16LE, std::uint32_t(options.sampleRate), 1};
     const auto latencyBytes =
         static_cast<std::uint32_t>(options.latencySeconds * options.sampleRate) * 2;
@@ -92,7 +147,7 @@ std::unique_ptr<PulseStream> PulseStream::open(const Options& options, std::stri
     }
     int error = 0;
     void* handle =
-        api.simpleNew(nullptr, "crib", playback ? kPaStreamPlayback : kPaStreamRecord,
+        api.simpleNew(server.c_str(), "crib", playback ? kPaStreamPlayback : kPaStreamRecord,
                       options.device, options.streamName, &sampleType, nullptr, &attr, &error);
     if (!handle) {
         if (why) {

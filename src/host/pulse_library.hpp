@@ -5,10 +5,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace crib {
+
+// The sound server to connect to, as the library takes it ("unix:PATH", several separated by
+// spaces), or "" when there is none. PULSE_SERVER when it is set; otherwise the sockets of the
+// places where a server of the user's or of the system listens, those that exist. The game
+// names its server to the library itself, so that the library never starts one of its own
+// (autospawn) and never makes a runtime folder (in the home and in /tmp) to look for one.
+// `getenv` is std::getenv in the game, `machineId` the contents of /etc/machine-id, and
+// `isSocket` tells whether a path is a socket.
+std::string soundServerAddress(const std::function<const char*(const char*)>& getenv,
+                               const std::string& machineId,
+                               const std::function<bool(const std::string&)>& isSocket);
 
 // One stream of 16-bit mono samples to or from the sound server.
 class PulseStream {
@@ -24,8 +36,8 @@ class PulseStream {
         std::size_t blockBytes = 960;  // the writes of a playback stream
     };
 
-    // A stream of the application "crib", or nullptr with the reason in *why: no library,
-    // no server, or a server that refused the stream.
+    // A stream of the application "crib" on soundServerAddress()'s server, or nullptr with
+    // the reason in *why: no library, no server, or a server that refused the stream.
     static std::unique_ptr<PulseStream> open(const Options& options, std::string* why);
     ~PulseStream();
     PulseStream(const PulseStream&) = delete;

@@ -458,7 +458,7 @@ int TerminalHost::readKey() {
         while (!keys_.empty()) {
             const int key = keys_.front();
             keys_.pop_front();
-            if (key == 12) {  // Ctrl-L: the screen drawn again, not a key for the game
+            if (key == kRedrawKey) {  // the screen drawn again, not a key for the game
                 repaint();
                 continue;
             }
@@ -526,7 +526,7 @@ std::uint32_t TerminalHost::seed() {
 }
 
 void TerminalHost::sendPort(int port, int value) {
-    if (port == 80) tones_->send(value);
+    if (port == kTonePort) tones_->send(value);
 }
 
 }  // namespace crib

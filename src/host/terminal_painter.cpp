@@ -2,48 +2,61 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace crib {
 
 namespace {
 
 struct Glyph {
-    unsigned char code;
+    char code;
     std::string_view utf8;
     std::string_view ascii;
 };
 
-// The graphic codes of the game's screen and what each shows. Every glyph is one column
-// wide: box drawing, block elements, geometric shapes and card suits are all narrow.
+// What each graphic code of the screen model shows. Every glyph is one column wide: box
+// drawing, block elements, geometric shapes and card suits are all narrow.
 constexpr Glyph kGlyphs[] = {
-    {128, "\u00b7", "."},  // an empty peg hole
-    {129, "\u25cf", "*"},  // the computer's peg
-    {130, "\u25c6", "#"},  // the user's peg
-    {131, "\u2665", "h"},  // hearts
-    {132, "\u2663", "c"},  // clubs
-    {133, "\u2666", "d"},  // diamonds
-    {134, "\u2660", "s"},  // spades
-    {135, "\u255d", "+"},  // message frame, bottom right
-    {136, "\u2557", "+"},  // top right
-    {137, "\u255a", "+"},  // bottom left
-    {138, "\u2554", "+"},  // top left
-    {139, "\u2550", "-"},  // top and bottom line
-    {140, "\u2551", "|"},  // side
+    {glyph::hole, "\u00b7", "."},
+    {glyph::myPeg, "\u25cf", "*"},
+    {glyph::yourPeg, "\u25c6", "#"},
+    {glyph::hearts, "\u2665", "h"},
+    {glyph::clubs, "\u2663", "c"},
+    {glyph::diamonds, "\u2666", "d"},
+    {glyph::spades, "\u2660", "s"},
+    {glyph::frameBottomRight, "\u255d", "+"},
+    {glyph::frameTopRight, "\u2557", "+"},
+    {glyph::frameBottomLeft, "\u255a", "+"},
+    {glyph::frameTopLeft, "\u2554", "+"},
+    {glyph::frameLine, "\u2550", "-"},
+    {glyph::frameSide, "\u2551", "|"},
     // The face drawings: the stroke, then the pieces. The queen's tail is a band sloping down
     // to the right (upper and lower triangle side by side), and the same lower triangle and
     // its mirror image cut the king's crown into points at its two edges and its middle.
-    {141, "\u2588", "#"},   // the solid stroke
-    {143, "\u25e5", "\\"},  // the queen's tail, left piece
-    {144, "\u25e2", "/"},   // the crown: right piece of each outer point
-    {145, "\u25e3", "\\"},  // the crown: left piece of each outer point; the tail, right piece
-    {146, "\u25b2", "^"},   // the crown: tip of the middle point
-    {179, "\u2502", "|"},   // single line: vertical
-    {191, "\u2510", "+"},   // top right
-    {192, "\u2514", "+"},   // bottom left
-    {196, "\u2500", "-"},   // horizontal
-    {217, "\u2518", "+"},   // bottom right
-    {218, "\u250c", "+"},   // top left
+    {glyph::solid, "\u2588", "#"},
+    {glyph::queenTailLeft, "\u25e5", "\\"},
+    {glyph::crownRight, "\u25e2", "/"},
+    {glyph::crownLeft, "\u25e3", "\\"},
+    {glyph::crownTip, "\u25b2", "^"},
+    {glyph::vertical, "\u2502", "|"},
+    {glyph::topRight, "\u2510", "+"},
+    {glyph::bottomLeft, "\u2514", "+"},
+    {glyph::horizontal, "\u2500", "-"},
+    {glyph::bottomRight, "\u2518", "+"},
+    {glyph::topLeft, "\u250c", "+"},
 };
+
+// The table shows every graphic code of the screen model, and nothing else.
+constexpr bool showsEveryCode() {
+    if (std::size(kGlyphs) != std::size(glyph::kAll)) return false;
+    for (char code : glyph::kAll) {
+        bool found = false;
+        for (const Glyph& g : kGlyphs) found = found || g.code == code;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(showsEveryCode(), "a graphic code of the screen model has no glyph");
 
 struct GlyphTable {
     std::array<std::string_view, 256> utf8;
@@ -61,8 +74,8 @@ constexpr GlyphTable makeTable() {
         t.utf8[32 + i] = t.ascii[32 + i] = printable.substr(i, 1);
     t.utf8[0] = t.ascii[0] = " ";
     for (const Glyph& g : kGlyphs) {
-        t.utf8[g.code] = g.utf8;
-        t.ascii[g.code] = g.ascii;
+        t.utf8[static_cast<unsigned char>(g.code)] = g.utf8;
+        t.ascii[static_cast<unsigned char>(g.code)] = g.ascii;
     }
     return t;
 }
@@ -187,7 +200,7 @@ TerminalPainter::TerminalPainter(GlyphStyle style) : style_(style) {
         for (int first = 0; first < code; ++first) {
             const auto f = static_cast<unsigned char>(first);
             if (glyphText(f, style_.utf8) == glyphText(c, style_.utf8) &&
-                (style_.colour && isRedSuit(f)) == (style_.colour && isRedSuit(c))) {
+                (style_.colour && glyph::isRed(f)) == (style_.colour && glyph::isRed(c))) {
                 canon_[c] = f;
                 break;
             }

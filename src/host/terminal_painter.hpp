@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/screen_model.hpp"
 #include "host/virtual_terminal.hpp"
 
 namespace crib {
@@ -23,9 +24,6 @@ struct GlyphStyle {
 // What one cell of the game's screen shows: the glyph of a printable character or graphic
 // code, one column wide. Codes without a role show as "?".
 std::string_view glyphText(unsigned char code, bool utf8);
-
-// True for the codes shown in red when colour is on: hearts and diamonds.
-inline bool isRedSuit(unsigned char code) { return code == 131 || code == 133; }
 
 class TerminalPainter {
   public:
@@ -78,7 +76,7 @@ class TerminalPainter {
 
     Look lookOf(const Cell& cell) const { return {canon_[cell.ch], cell.reverse, cell.emphasis}; }
     Pen penFor(const Look& look) const {
-        return {look.reverse, look.bold, style_.colour && isRedSuit(look.code)};
+        return {look.reverse, look.bold, style_.colour && glyph::isRed(look.code)};
     }
     void targetRow(const VirtualTerminal& vt, int row, Row& target) const;
     void paintRow(int row, const Row& target, std::string& out);

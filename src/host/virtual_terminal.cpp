@@ -1,5 +1,7 @@
 #include "host/virtual_terminal.hpp"
 
+#include "host/screen_model.hpp"
+
 namespace crib {
 
 void VirtualTerminal::feed(std::string_view bytes) {
@@ -9,25 +11,25 @@ void VirtualTerminal::feed(std::string_view bytes) {
             case Esc::Start:
                 esc_ = Esc::None;
                 switch (ch) {
-                    case 'Y':
+                    case model::kCursorLetter:
                         esc_ = Esc::RowByte;
                         break;
-                    case 'p':
+                    case model::kReverseOnLetter:
                         reverse_ = true;
                         break;
-                    case 'q':
+                    case model::kReverseOffLetter:
                         reverse_ = false;
                         break;
-                    case '(':
+                    case model::kEmphasisOnLetter:
                         emphasis_ = true;
                         break;
-                    case ')':
+                    case model::kEmphasisOffLetter:
                         emphasis_ = false;
                         break;
-                    case 'x':
+                    case model::kSetupLetter:
                         esc_ = Esc::SetupArg;
                         break;
-                    case 'E':
+                    case model::kClearLetter:
                         for (auto& r : cells_) r.fill(Cell{});
                         row_ = 0;
                         col_ = 1;
@@ -38,23 +40,23 @@ void VirtualTerminal::feed(std::string_view bytes) {
                 }
                 continue;
             case Esc::RowByte:
-                pendingRow_ = ch - 32;
+                pendingRow_ = ch - model::kRowBias;
                 esc_ = Esc::ColByte;
                 continue;
             case Esc::ColByte:
                 row_ = pendingRow_;
-                col_ = ch - 31;
+                col_ = ch - model::kColBias;
                 esc_ = Esc::None;
                 continue;
             case Esc::SetupArg:
                 ++setups_;
-                if (ch == '5') hidden_ = true;
+                if (ch == static_cast<unsigned char>(model::kHideCursorArgument)) hidden_ = true;
                 esc_ = Esc::None;
                 continue;
             case Esc::None:
                 break;
         }
-        if (ch == 27) {
+        if (ch == static_cast<unsigned char>(model::kEscape)) {
             esc_ = Esc::Start;
         } else if (ch == '\r') {
             col_ = 1;
@@ -67,7 +69,8 @@ void VirtualTerminal::feed(std::string_view bytes) {
 }
 
 void VirtualTerminal::put(unsigned char ch) {
-    if (row_ < 0 || row_ > 22 || col_ < 1 || col_ > 78) outside_ = true;
+    if (row_ < 0 || row_ > model::kLastLayoutRow || col_ < 1 || col_ > model::kLastLayoutCol)
+        outside_ = true;
     if (row_ >= 0 && row_ < kRows && col_ >= 1 && col_ <= kCols) {
         cells_[row_][col_ - 1] = Cell{ch, reverse_, emphasis_};
     }

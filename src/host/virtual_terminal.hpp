@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/screen_model.hpp"
+
 namespace crib {
 
 struct Cell {
@@ -18,8 +20,8 @@ struct Cell {
 
 class VirtualTerminal {
   public:
-    static constexpr int kRows = 24;
-    static constexpr int kCols = 80;
+    static constexpr int kRows = model::kRows;
+    static constexpr int kCols = model::kCols;
 
     void feed(std::string_view bytes);
 

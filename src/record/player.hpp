@@ -1,22 +1,4 @@
 #pragma once
-// The two players, and a value kept for each of them.
+// The two players: they sit at the table of the rules, and the record keeps a value for each.
 
-#include <array>
-#include <cstdint>
-
-namespace crib {
-
-// The computer speaks of itself as "I", "MY", "MINE"; the user is "YOU", "YOUR".
-enum class Player : std::uint8_t { Computer, User };
-
-constexpr Player other(Player p) { return p == Player::Computer ? Player::User : Player::Computer; }
-
-template <class T>
-struct PerPlayer {
-    std::array<T, 2> values{};
-    constexpr T& operator[](Player p) { return values[static_cast<int>(p)]; }
-    constexpr const T& operator[](Player p) const { return values[static_cast<int>(p)]; }
-    bool operator==(const PerPlayer&) const = default;
-};
-
-}  // namespace crib
+#include "rules/player.hpp"

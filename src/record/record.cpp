@@ -2,14 +2,33 @@
 
 #include <algorithm>
 
+#include "rules/play.hpp"
+
 namespace crib {
 
-void addPoints(GameRecord& r, Player p, int points, Points kind) {
+void addPoints(GameRecord& r, Player p, int points, Points kind, Player boxOwner) {
     r.score[p] += points;
     r.pointsFor[p][static_cast<int>(kind)] += points;
     if (madeInThePlay(kind) && !r.history.empty()) r.history.back().pegging[p] += points;
     if (kind == Points::Hand)
-        (p == r.boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
+        (p == boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
+}
+
+HandHistory& beginHand(GameRecord& r, Player boxOwner) {
+    ++r.hands;
+    ++r.tally.boxes[boxOwner];
+    HandHistory& hand = r.history.emplace_back();
+    hand.boxOwner = boxOwner;
+    return hand;
+}
+
+void addClaim(GameRecord& r, Points kind, int claimed, int count) {
+    Tally& tally = r.tally;
+    ++(claimed == count  ? tally.claimsRight
+       : claimed > count ? tally.claimsOver
+                         : tally.claimsUnder);
+    if (kind == Points::Hand) tally.yourHands.push_back(count);
+    if (!r.history.empty()) r.history.back().claims.push_back({kind, claimed, count});
 }
 
 int playPoints(const GameRecord& r, Player p) {
@@ -41,7 +60,7 @@ std::string recordProblem(const GameRecord& r) {
             seen[index] = true;
         }
     }
-    if (r.count < 0 || r.count > 31) return "the count is past 31";
+    if (r.count < 0 || r.count > kPlayLimit) return "the count is past 31";
     int sum = 0;
     for (Card c : r.sequence) sum += cardValue(c);
     if (!r.sequence.empty() && sum != r.count) return "the count is not the sequence's sum";

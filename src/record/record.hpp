@@ -83,6 +83,10 @@ struct GameRecord {
     Player lastPlayer = Player::User;  // who played the last card so far
     PerPlayer<bool> saidGo;            // who has said go in the current sequence
 
+    // The score each player's pegs on the board stand for: they catch up with score one
+    // player at a time.
+    PerPlayer<int> pegged;
+
     int hands = 0;  // hands begun so far
     Tally tally;
     std::vector<HandHistory> history;  // the hands so far, the one being played last
@@ -98,8 +102,16 @@ constexpr bool madeInThePlay(Points k) {
 // The points a player has made in the play, over the whole game.
 int playPoints(const GameRecord& r, Player p);
 
-// Adds points to a player's score and to its kind.
-void addPoints(GameRecord& r, Player p, int points, Points kind);
+// Adds points to a player's score and to its kind, in a hand whose box boxOwner owns.
+void addPoints(GameRecord& r, Player p, int points, Points kind, Player boxOwner);
+
+// A hand begun with boxOwner's box: counted, the box counted for its owner, and its story
+// started, which the caller goes on to fill.
+HandHistory& beginHand(GameRecord& r, Player boxOwner);
+
+// The user's claim for a hand or a box (kind) against the true count: tallied as right, too
+// high or too low, the hand's count kept, and the claim told in the hand's story.
+void addClaim(GameRecord& r, Points kind, int claimed, int count);
 
 // The empty text when the record is consistent; otherwise what is wrong: the pack holds the 52
 // cards once, the count is at most 31 and is the sum of the sequence, the unplayed cards are

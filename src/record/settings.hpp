@@ -2,6 +2,7 @@
 // The terms of a game, fixed when it starts: the rules, the score that wins, how the computer
 // keeps its cards, and whether the player asked for hints.
 
+#include "rules/level.hpp"
 #include "rules/rule_set.hpp"
 
 namespace crib {
@@ -17,6 +18,8 @@ struct GameSettings {
     bool fairKeep = false;
     // The '?' key at the discards and in the play tells the best keep and a card to play.
     bool hints = false;
+    // How well the computer plays.
+    Level level = Level::Normal;
 
     bool standard() const { return rules == RuleSet::Standard; }
 };

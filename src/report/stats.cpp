@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace crib::report {
 namespace {
@@ -73,9 +74,17 @@ void chart(std::string& out, const StatsTally::Section& s) {
     addLine(out, "         " + labels);
 }
 
-void section(std::string& out, int length, const std::string& rules, const StatsTally::Section& s) {
+// Who the games were against, after the rules: nothing for the game's own computer.
+std::string against(const std::string& level, const std::string& keep) {
+    if (level != "normal") return format(", against the %.20s computer", level.c_str());
+    if (keep != "turn-up") return format(", against the %.20s computer", keep.c_str());
+    return {};
+}
+
+void section(std::string& out, int length, const std::string& rules, const std::string& opponent,
+             const StatsTally::Section& s) {
     addLine(out, plural(s.games, "game", "games") +
-                     format(" to %d points, %.30s rules", length, rules.c_str()));
+                     format(" to %d points, %.30s rules", length, rules.c_str()) + opponent);
     addLine(out, "                           you      me");
     auto both = [&out](const char* label, std::int64_t yours, std::int64_t mine) {
         addLine(out, format("  %-20s%8lld%8lld", label, static_cast<long long>(yours),
@@ -122,17 +131,32 @@ Skunk skunkOf(int loserPoints, int length) {
     return Skunk::none;
 }
 
+Opponent opponentOf(const store::ResultRecord& game) {
+    Opponent o;
+    o.keep = game.keep;
+    o.level = game.level;
+    return o;
+}
+
 bool StatsTally::Kind::operator<(const Kind& other) const {
     if (length != other.length) return length > other.length;
     const bool standard = rules == "standard", otherStandard = other.rules == "standard";
     if (standard != otherStandard) return standard;
-    return rules < other.rules;
+    if (rules != other.rules) return rules < other.rules;
+    // The game's own computer first, then the fair one, then the other levels.
+    auto rank = [](const Kind& k) {
+        return std::tuple(k.level != "normal", k.level, k.keep != "turn-up", k.keep);
+    };
+    return rank(*this) < rank(other);
 }
 
 void StatsTally::add(const store::ResultRecord& g) {
     ++played_;
     if (g.youWon) ++won_;
-    Section& s = sections_[Kind{g.length, g.rules}];
+    const Opponent opponent = opponentOf(g);
+    // Above the normal level the computer never looks at the turn-up: its keep is its own.
+    const std::string keep = opponent.level == "normal" ? opponent.keep : "";
+    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep}];
     ++s.games;
     const Skunk skunk = skunkOf(g.youWon ? g.me : g.you, g.length);
     if (g.youWon) {
@@ -174,7 +198,7 @@ std::string StatsTally::table() const {
     std::string out;
     for (const auto& [kind, s] : sections_) {
         if (!out.empty()) out += '\n';
-        section(out, kind.length, kind.rules, s);
+        section(out, kind.length, kind.rules, against(kind.level, kind.keep), s);
     }
     return out;
 }

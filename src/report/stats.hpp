@@ -27,8 +27,9 @@ class StatsTally {
     int played() const { return played_; }
     int won() const { return won_; }  // by the user
 
-    // The table: a section for each game length and rules played, longer games first and
-    // standard rules before others; "no games finished yet" when there are none.
+    // The table: a section for each game length, rules and computer played, longer games
+    // first, standard rules before others, the game's own computer before the fair one and
+    // the strong one; "no games finished yet" when there are none.
     std::string table() const;
 
     // The sums kept for one length and rules.
@@ -51,12 +52,23 @@ class StatsTally {
     struct Kind {
         int length;
         std::string rules;
+        std::string level;  // "normal", "strong", ...
+        std::string keep;   // "turn-up", "fair", ...; "" at any level but normal
         bool operator<(const Kind& other) const;
     };
     std::map<Kind, Section> sections_;
     int played_ = 0;
     int won_ = 0;
 };
+
+// The computer a game was played against, as its result says: how it kept its cards
+// ("turn-up", the default, or "fair") and how well it played ("normal", the default, or
+// "strong").
+struct Opponent {
+    std::string keep = "turn-up";
+    std::string level = "normal";
+};
+Opponent opponentOf(const store::ResultRecord& game);
 
 // The table for a list of results.
 std::string statsTable(const std::vector<store::ResultRecord>& games);

@@ -51,7 +51,7 @@ HandCount countHand(const std::array<Card, 5>& cards, Flush flush) {
 
     const Card& turnUp = cards[4];
     for (int i = 0; i < 4; ++i) {
-        if (cards[i].rank == 11 && cards[i].suit == turnUp.suit) count.knobPoints = 1;
+        if (cards[i].rank == kJack && cards[i].suit == turnUp.suit) count.knobPoints = 1;
     }
 
     if (flush != Flush::Never) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/codes.hpp"
+#include "host/screen_model.hpp"
 #include "screen/number_text.hpp"
 #include "screen/screen.hpp"
 

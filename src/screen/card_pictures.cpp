@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "host/screen_model.hpp"
 #include "rules/card.hpp"
-#include "screen/codes.hpp"
 
 namespace crib {
 

@@ -1,6 +1,6 @@
 #include "screen/screen.hpp"
 
-#include "screen/codes.hpp"
+#include "host/screen_model.hpp"
 #include "screen/number_text.hpp"
 
 namespace crib {
@@ -15,8 +15,8 @@ constexpr int kMessageWidth = 69;
 }  // namespace
 
 void Screen::moveTo(int row, int col) {
-    const char seq[] = {cursorLead[0], cursorLead[1], static_cast<char>(row + 32),
-                        static_cast<char>(col + 31)};
+    const char seq[] = {cursorLead[0], cursorLead[1], static_cast<char>(row + model::kRowBias),
+                        static_cast<char>(col + model::kColBias)};
     write(std::string_view(seq, sizeof seq));
 }
 

@@ -26,7 +26,6 @@ struct ScoreLine {
 // Counts of the host's waits that belong to the board's animation.
 inline constexpr long kPegStepWait = 200;  // a front peg resting at each hole it passes
 inline constexpr long kToneWait = 60;      // each tone of a peg's step
-inline constexpr int kTonePort = 80;
 
 class Screen {
   public:
@@ -51,6 +50,47 @@ class Screen {
     void playCount(int count);
     // Text in reverse at row, col: "TURN UP" over the turn-up, the letters under the cards.
     void label(int row, int col, std::string_view text);
+
+    // Text for the message line: the answer box at the end of a prompt (width reversed blanks
+    // between angle brackets), and text in reverse.
+    static std::string answerBox(int width);
+    static std::string inReverse(std::string_view text);
+
+    // The table: the card area of rows 8 to 19 below the board, as the game shows it, by name.
+    // The whole card area cleared.
+    void clearTable();
+    // The two cards cut for the first box, each under its label, and the cut cleared away.
+    void showCuts(Card yours, Card mine);
+    void clearCuts();
+    // The discards: the letters A to F under the six cards, the answer echoed after the
+    // prompt, the place of a card of the six left blank once chosen, and the four cards kept,
+    // fanned from the left.
+    void showDiscardLetters();
+    void echoDiscard(int position);
+    void blankCardOfSix(int position);
+    void showKept(std::span<const Card> kept);
+    // The turn-up in its place right of the cards kept, under its label, and cleared away.
+    void showTurnUp(Card card);
+    void clearTurnUp();
+    // The play. Each sequence starts with each player's cards at their first place; the
+    // computer's cards go on from the middle of the table, the user's after the hand.
+    void startSequence();
+    void clearSequence();
+    // The letters under the user's unplayed cards, and the answer echoed after the prompt.
+    void showPlayLetters(int left);
+    void echoPlay(int position);
+    void playMyCard(Card card);
+    // The user's unplayed cards closed up, the last of them being the card played, which goes
+    // onto the table.
+    void playYourCard(std::span<const Card> hand);
+    // What is left of the user's hand at the end of the play cleared away.
+    void clearYourHand();
+    // The counting: the hand and the turn-up as five cards, "TURN UP" over the fifth; the four
+    // cards cleared before the box is counted; the digits of a claim and its confirmation.
+    void startCount();
+    void clearCountedCards();
+    void echoClaimDigit(int which, int key);
+    void askClaimConfirmation();
 
     // A card's nine lines with the left edge at col, each followed by tail.
     void drawCard(Card card, int col, std::string_view tail = {});
@@ -85,10 +125,11 @@ class Screen {
 
     Host& host_;
     CardPictures pictures_;
-    PerPlayer<int> front_;     // 0 = not on the board yet
-    PerPlayer<int> back_;      // 0 = no back peg
-    PerPlayer<bool> lapDone_;  // once the front peg has passed hole 60
-    PerPlayer<int> shown_;     // the score the pegs stand for
+    PerPlayer<int> front_;       // 0 = not on the board yet
+    PerPlayer<int> back_;        // 0 = no back peg
+    PerPlayer<bool> lapDone_;    // once the front peg has passed hole 60
+    PerPlayer<int> shown_;       // the score the pegs stand for
+    PerPlayer<int> playColumn_;  // where each player's last card of the sequence stands
 };
 
 }  // namespace crib

@@ -64,7 +64,8 @@ std::string othersMayWrite(const std::filesystem::path& folder) {
 }
 
 Environment processEnvironment() {
-    return {variable("HOME"), variable("XDG_STATE_HOME"), variable("XDG_DATA_HOME")};
+    return {variable("HOME"), variable("XDG_STATE_HOME"), variable("XDG_DATA_HOME"),
+            variable("XDG_CONFIG_HOME")};
 }
 
 Folder stateFolderPath(const Environment& env) {
@@ -73,6 +74,10 @@ Folder stateFolderPath(const Environment& env) {
 
 Folder dataFolderPath(const Environment& env) {
     return locate(env.xdgDataHome, "XDG_DATA_HOME", ".local/share", env);
+}
+
+Folder configFolderPath(const Environment& env) {
+    return locate(env.xdgConfigHome, "XDG_CONFIG_HOME", ".config", env);
 }
 
 Folder stateFolder(const Environment& env) {

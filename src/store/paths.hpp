@@ -3,6 +3,7 @@
 //
 //   $XDG_STATE_HOME/crib   (default $HOME/.local/state/crib)   the journals of games
 //   $XDG_DATA_HOME/crib    (default $HOME/.local/share/crib)   the results of finished games
+//   $XDG_CONFIG_HOME/crib  (default $HOME/.config/crib)        the player's config file
 //
 // An XDG variable that is unset, empty or not an absolute path is ignored and the default
 // under $HOME is used. Folders the game makes get mode 0700; folders that exist keep theirs
@@ -22,9 +23,10 @@ struct Environment {
     std::optional<std::string> home;
     std::optional<std::string> xdgStateHome;
     std::optional<std::string> xdgDataHome;
+    std::optional<std::string> xdgConfigHome = std::nullopt;  // after the others: optional
 };
 
-// HOME, XDG_STATE_HOME and XDG_DATA_HOME of this process.
+// HOME, XDG_STATE_HOME, XDG_DATA_HOME and XDG_CONFIG_HOME of this process.
 Environment processEnvironment();
 
 // A folder, or the reason there is none: exactly one of the two is non-empty.
@@ -41,6 +43,8 @@ std::string othersMayWrite(const std::filesystem::path& folder);
 // The folders' paths, without touching the file system.
 Folder stateFolderPath(const Environment& env);
 Folder dataFolderPath(const Environment& env);
+// The game only reads this one: it is never made.
+Folder configFolderPath(const Environment& env);
 
 // The folders, made (parents too) if they are missing; the home folder itself is never made.
 Folder stateFolder(const Environment& env = processEnvironment());

@@ -8,11 +8,22 @@ for word in cribbage 121 "A to F" RETURN SPACE Ctrl-L Ctrl-Z 80 24; do
     grep -qF -- "$word" <<< "$out" || fail "--help does not mention $word"
 done
 
+# Within one screen of 80 by 24, the usage first.
+[ "$(wc -l <<< "$out")" -le 23 ] || fail "--help takes $(wc -l <<< "$out") lines"
+[ "$(awk '{ if (length($0) > n) n = length($0) } END { print n }' <<< "$out")" -le 80 ] ||
+    fail "--help has a line wider than 80 columns"
+[[ $out == usage:\ crib* ]] || fail "--help does not begin with the usage"
+for word in --new --seed --standard --short --pace --fair --level --hints --stats --review; do
+    grep -q -- "^  $word " <<< "$out" || fail "--help has no line for $word"
+done
+
 out=$("$CRIB" --version) || fail "--version: status $?"
 [[ $out =~ ^crib\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed: $out"
 
 for args in "--bogus" "-x" "extra words" "--help --version" "--version x" "--seed" "--seed -3" \
-    "--seed 4294967296" "--pace" "--pace quick" "--short=1" "--stats --review"; do
+    "--seed 4294967296" "--pace" "--pace quick" "--short=1" "--stats --review" "--level" \
+    "--level hard" "--stats --seed 3" "--review --hints" "--stats --new" "--help --standard" \
+    "--seed 1 --seed 1" "--fair --fair" "--pace fast --pace=slow"; do
     # shellcheck disable=SC2086
     "$CRIB" $args < /dev/null > "$WORK/out" 2> "$WORK/err"
     status=$?
@@ -20,4 +31,16 @@ for args in "--bogus" "-x" "extra words" "--help --version" "--version x" "--see
     [ -s "$WORK/out" ] && fail "'$args' wrote to stdout"
     grep -q "^usage: crib" "$WORK/err" || fail "'$args': no usage on stderr: $(cat "$WORK/err")"
 done
+
+# Accepted: each starts a game, which ends with its input (status 1), or reads the results.
+for args in "--level strong --fair" "--level=normal --pace=fast" "--new --seed 3 --hints" \
+    "--standard --short --level strong"; do
+    fresh_state  # a state folder of its own: no game of another case to set aside
+    # shellcheck disable=SC2086
+    "$CRIB" $args < /dev/null > "$WORK/out" 2> "$WORK/err"
+    status=$?
+    [ "$status" = 1 ] || fail "'$args': status $status, not 1: $(cat "$WORK/err")"
+    [ "$(cat "$WORK/err")" = "crib: input ended" ] || fail "'$args': stderr: $(cat "$WORK/err")"
+done
+"$CRIB" --stats > "$WORK/out" 2> "$WORK/err" || fail "--stats: status $?"
 echo "ok"

@@ -46,4 +46,7 @@ if [ -f "$records/launched" ]; then
     done < "$records/launched"
 fi
 
+# A test may have taken away its own rights to a folder (a game that may not write there):
+# given back first, so that an ordinary user can remove it too.
+chmod -R u+rwX "$work" 2> /dev/null
 rm -rf "$work"

@@ -11,6 +11,8 @@ export E2E_SHARED_STATE=1  # one state folder: each start resumes the game cut o
 STATE=$XDG_STATE_HOME/crib
 
 start_game() {
+    # A game killed leaves its status: it must not pass for the next one's.
+    rm -f "$WORK"/before "$WORK"/after "$WORK"/status
     start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8 $FAST_CLOCK)"
     wait_for "CARDS IN MY HAND" 10
 }

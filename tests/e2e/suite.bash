@@ -65,6 +65,7 @@ if [ -f "$records/work-dirs" ]; then
     while read -r _ dir; do
         if [ -e "$dir" ]; then
             echo "work folder left: $dir"
+            chmod -R u+rwX "$dir" 2> /dev/null
             rm -rf "$dir"
             left=1
         fi

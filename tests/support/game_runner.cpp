@@ -20,7 +20,7 @@ std::string clockAt(long tick) {
 GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(ScriptedHost&)>& next,
                              long maxKeys, bool check) {
     GameResult result;
-    host.keepLog = false;
+    host.keepLog = keepLog;
     host.watch = check ? &watch : nullptr;
     long tick = clock;
     host.setTime(clockAt(tick));
@@ -71,7 +71,9 @@ GameResult WatchedGame::play(std::uint32_t clock, const std::function<int(Script
 
 GameResult playWholeGame(const GameOptions& options) {
     WatchedGame wg(options.rules, options.pace);
-    wg.host.keepDigest = options.digest;
+    wg.host.keepDigest = options.digest || options.log;
+    wg.host.keepKeyDigests = options.log;
+    wg.keepLog = options.log;
     ScriptedUser user(options.seed, options.wrongKeyRate, options.rules.rules);
     ChaosKeys chaos(options.seed, options.mix, options.rules.rules);
     bool stuck = false;
@@ -83,6 +85,10 @@ GameResult playWholeGame(const GameOptions& options) {
     GameResult r = wg.play(options.seed, next, options.maxKeys, options.checkState);
     if (stuck && r.problem.empty()) r.problem = "stuck at: " + wg.host.screen().text(21, 3, 69);
     if (r.keysRanOut && !stuck && !options.chaos && r.problem.empty()) r.problem = "too many keys";
+    if (options.log) {
+        r.events = wg.host.events();
+        r.keyDigests = wg.host.keyDigests();
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/game.hpp"
 #include "host/paced_host.hpp"
@@ -24,6 +25,7 @@ struct GameOptions {
     GameSettings rules{};  // the rules and length of the game
     Pace pace = Pace::Normal;
     bool digest = false;  // keep the digest of the host's whole log
+    bool log = false;     // keep the host's whole log and its digest before every key
 };
 
 struct GameResult {
@@ -38,6 +40,9 @@ struct GameResult {
     long boardCounts = 0;  // of which in the board's peg steps and tones
     long bytesWritten = 0;
     std::uint64_t logDigest = 0;  // the host's digest of the whole game
+    // With GameOptions::log: the host's log, and its digest before each key was read.
+    std::vector<Event> events;
+    std::vector<std::uint64_t> keyDigests;
     WatchTally tally;
 };
 
@@ -54,7 +59,8 @@ class WatchedGame {
                     long maxKeys = 200000, bool check = true);
 
     WatchedHost host;
-    PacedHost paced;  // the player's pace, between the game and its host
+    bool keepLog = false;  // the host keeps its whole log
+    PacedHost paced;       // the player's pace, between the game and its host
     Game game;
     GameWatch watch;
 };

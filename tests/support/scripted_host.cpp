@@ -50,6 +50,7 @@ int ScriptedHost::readKey() {
         throw InputEnded{};
     }
     ++keysRead_;
+    if (keepKeyDigests) keyDigests_.push_back(digest_);
     mixEvent('K', key);
     if (keepLog) events_.push_back({Event::Key, {}, key});
     return key;

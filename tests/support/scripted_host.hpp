@@ -45,6 +45,8 @@ class ScriptedHost : public Host {
     bool keepLog = true;
     // Keep the digest of the log (logDigest); off where only speed matters.
     bool keepDigest = true;
+    // Keep the digest of the log as it stood before each key was read (keyDigests).
+    bool keepKeyDigests = false;
 
     const VirtualTerminal& screen() const { return vt_; }
     const std::string& output() const { return out_; }
@@ -59,6 +61,7 @@ class ScriptedHost : public Host {
     // (however they were split into writes), every wait, tone byte and key read. Two games
     // with the same digest looked, sounded and paused the same.
     std::uint64_t logDigest() const { return digest_; }
+    const std::vector<std::uint64_t>& keyDigests() const { return keyDigests_; }
     void clearLog();
 
   private:
@@ -68,6 +71,7 @@ class ScriptedHost : public Host {
     std::string out_;
     VirtualTerminal vt_;
     std::vector<Event> events_;
+    std::vector<std::uint64_t> keyDigests_;
     long totalWait_ = 0;
     long boardWait_ = 0;
     long keysRead_ = 0;

@@ -5,6 +5,6 @@ namespace crib::keys {
 
 inline constexpr int kReturn = 13;
 inline constexpr int kSpace = ' ';
-inline constexpr int kCtrlL = 12;  // taken by the host: the screen drawn again
+inline constexpr int kHint = '?';  // with hints on: the best keep, the card to play
 
 }  // namespace crib::keys
