@@ -69,6 +69,8 @@ class Game {
 
     GameRecord record;
     const GameSettings& settings() const { return settings_; }
+    // The player's hints, on or off from the next key on (a resumed game takes the session's).
+    void setHints(bool on) { settings_.hints = on; }
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
 

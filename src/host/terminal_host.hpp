@@ -42,6 +42,10 @@ GlyphStyle glyphStyleFromEnvironment();
 // anywhere (at exit, from a signal handler); only the first call does anything.
 void restoreTerminal() noexcept;
 
+// Text for standard error after the line of a signal that ends the process (what the game has
+// to say about its files), or nullptr for none. The text must stay valid while it is set.
+void setLastWords(const char* text) noexcept;
+
 class TerminalHost : public Host {
   public:
     // A wait of 2250 counts lasts one second.
