@@ -4,7 +4,8 @@
 #                target in build/, build-asan/ and build-tsan/, and runs every test
 # make deb       builds the Debian package, build-deb/crib_VERSION_ARCH.deb (CPack)
 # make format    formats the C++ sources with clang-format (scripts/check-format checks them)
-# make fuzz      builds the fuzz target with clang++ and libFuzzer (build-fuzz/key-stream-fuzz)
+# make fuzz      builds the fuzz targets with clang++ and libFuzzer (build-fuzz/key-stream-fuzz,
+#                and the readers of the saved games: journal-fuzz, results-fuzz)
 # make fuzz-run  runs it for FUZZ_SECONDS from the seed corpus in fuzz/corpus
 #
 # WERROR=ON makes warnings errors (.ci/run sets it); JOBS is the number of build jobs.
@@ -82,7 +83,7 @@ format:
 fuzz:
 	@$(CONFIGURE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCRIB_FUZZ=ON -DCRIB_TESTS=OFF >/dev/null
-	@$(CMAKE) --build $(FUZZ) -j $(JOBS) --target key-stream-fuzz
+	@$(CMAKE) --build $(FUZZ) -j $(JOBS) --target key-stream-fuzz journal-fuzz results-fuzz
 
 # New inputs go to $(FUZZ)/corpus, findings to $(FUZZ)/; the seed corpus is only read.
 fuzz-run: fuzz

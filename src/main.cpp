@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,25 @@ void printNotes(const crib::SavedGame& saved) {
     for (const std::string& line : saved.notes()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The saved game's notes are said on every way out: the signal handlers write the latest
+// ones after their own line.
+void sayNotesOnSignals(crib::SavedGame& saved) {
+    saved.onNotes([](const char* text) { crib::setLastWords(text); });
+}
+
+// The replay switches the hints where the journal switched them, and the session's own are
+// taken where the player takes over.
+void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game& game) {
+    host.setChanges(saved.replayChanges(),
+                    [&game](const crib::SettingChange& c) { crib::applySetting(game, c); });
+    host.onLive([&saved, &game] {
+        for (const crib::SettingChange& c : saved.goLive()) crib::applySetting(game, c);
+    });
+}
+
 int play(const crib::Options& options) {
     crib::SavedGame saved(options);
+    sayNotesOnSignals(saved);
     // Peg tones sound for counts of the host's own tick.
     constexpr double kTickSeconds =
         std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
@@ -39,7 +57,8 @@ int play(const crib::Options& options) {
     crib::PacedHost paced(terminal, saved.pace());
     crib::JournalHost host(paced, &saved, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
-    crib::Game game(host, saved.settings());
+    crib::Game game(host, saved.replaySettings());
+    followSettings(host, saved, game);
     try {
         game.run();
     } catch (const crib::GameOver& over) {
@@ -51,6 +70,11 @@ int play(const crib::Options& options) {
     } catch (const crib::InputEnded&) {
         terminal.finish();
         std::fputs("crib: input ended\n", stderr);
+        printNotes(saved);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        terminal.finish();
+        std::fputs("crib: out of memory\n", stderr);
         printNotes(saved);
         return 1;
     } catch (const std::exception& e) {
@@ -69,6 +93,9 @@ int playWithConfig(crib::Options options) {
     int status = 1;
     try {
         status = play(options);
+    } catch (const std::bad_alloc&) {
+        crib::restoreTerminal();
+        std::fputs("crib: out of memory\n", stderr);
     } catch (const std::exception& e) {
         crib::restoreTerminal();
         std::fprintf(stderr, "crib: %s\n", e.what());
@@ -113,7 +140,10 @@ int printReview(const crib::Options& options) {
         }
         file = *latest;
     }
-    const crib::store::JournalReading reading = crib::store::readJournal(file);
+    // A file named on the command line is read wherever it is, through a link too, but only
+    // if it is a regular file.
+    const crib::store::JournalReading reading =
+        crib::store::readJournal(file, options.reviewFile.has_value());
     if (!reading.usable()) {
         std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
                      reading.description.c_str());
@@ -130,8 +160,14 @@ int printReview(const crib::Options& options) {
                                  {reading.journal.started, review.over, review.youWon}, style)
             .c_str(),
         stdout);
-    if (!reading.description.empty())
+    if (review.replayed < reading.journal.records.size()) {
+        std::fprintf(stderr,
+                     "crib: %s: the moves stop fitting the game at line %zu; the review ends "
+                     "there, and the rest of the file is left as it is\n",
+                     file.c_str(), reading.lineOf(review.replayed));
+    } else if (!reading.description.empty()) {
         std::fprintf(stderr, "crib: %s: %s\n", file.c_str(), reading.description.c_str());
+    }
     return 0;
 }
 

@@ -249,6 +249,104 @@ TEST(YourClaim, TheVerdictAndTheScores) {
     }
 }
 
+// A player who types in bursts: each burst is typed when the game asks for a key, all of it
+// at once, so that its first key is read and the rest are typed ahead of whatever the game
+// shows next.
+int typeBurst(test::ScriptedHost& host, const std::vector<std::string>& bursts, std::size_t& next) {
+    if (next == bursts.size()) return -1;
+    const std::string& burst = bursts[next++];
+    host.addKeys(std::string_view(burst).substr(1));
+    return static_cast<unsigned char>(burst[0]);
+}
+
+// The claim and its confirmation take only keys pressed once they are shown; keys typed
+// before are dropped. Each case is played twice: with the keys typed ahead dropped, as a
+// terminal drops them, and kept, to show what the drop mends.
+TEST(YourClaim, TakesOnlyKeysPressedOnceThePromptIsShown) {
+    struct Case {
+        const char* name;
+        const char* ahead;  // typed before the count begins
+        std::vector<std::string> bursts;
+        Player boxOwner;
+        std::vector<int> claims;     // the claims taken: the hand's, then the box's
+        std::vector<int> keptAhead;  // the claims taken had the keys typed ahead been kept
+        long dropped;                // keys dropped
+    };
+    const Case cases[] = {
+        {"a second RETURN after the last card", "\r", {"8\r", " "}, Player::Computer, {8}, {0}, 1},
+        {"digits typed before the prompt", "12", {"8\r", " "}, Player::Computer, {8}, {0}, 2},
+        {"a RETURN typed with the digits waits for the confirmation",
+         "",
+         {"12\r", "x", "8\r", " "},
+         Player::Computer,
+         {8},
+         {12},
+         1},
+        {"keys typed after the prompt are kept", "", {"8\r "}, Player::Computer, {8}, {8}, 0},
+        {"the second digit typed with the first is kept",
+         "",
+         {"12", "\r", " "},
+         Player::Computer,
+         {12},
+         {12},
+         0},
+        {"the box's claim typed with the space bar at the hand's total",
+         "",
+         {"8\r", " 5\r", "\r", " "},
+         Player::User,
+         {8, 0},
+         {8, 5},
+         2},
+    };
+    for (const Case& c : cases) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (drop ? "" : ", kept"));
+            test::ScriptedHost host(c.ahead);
+            host.typedAhead = drop;
+            std::size_t next = 0;
+            host.onKey = [&](test::ScriptedHost& h) { return typeBurst(h, c.bursts, next); };
+            Game game(host);
+            afterThePlay(game.record, c.boxOwner, kWorthEight, kMineWorthNothing, kBoxWorthNothing,
+                         kEightTurnUp);
+            beginHand(game.record, c.boxOwner);
+            try {
+                game.countYourCards();
+            } catch (const InputEnded&) {
+            }
+            std::vector<int> claims;
+            for (const auto& claim : game.record.history.back().claims)
+                claims.push_back(claim.claimed);
+            EXPECT_EQ(claims, drop ? c.claims : c.keptAhead);
+            EXPECT_EQ(next, c.bursts.size()) << "every burst typed";
+            EXPECT_EQ(host.keysDropped(), drop ? c.dropped : 0);
+        }
+    }
+}
+
+// The drop comes once the prompt is written and before its pause, so that keys pressed while
+// the prompt stands are kept: at the first showing of the prompt (not when a refused key
+// shows it again) and at the confirmation.
+TEST(YourClaim, KeysAreDroppedOnceThePromptIsWrittenBeforeItsPause) {
+    SteppedGame t("x12x\r ");
+    worthNothing(t.game.record, Player::Computer);
+    t.setPause(Pause::Long);
+    t.game.countYourCards();
+    const auto& events = t.host.events();
+    ASSERT_EQ(t.host.dropsAt().size(), 2u);
+    const std::size_t prompt = t.host.dropsAt()[0];
+    ASSERT_GE(prompt, 1u);
+    ASSERT_LT(prompt, events.size());
+    EXPECT_EQ(events[prompt - 1].kind, test::Event::Write);
+    EXPECT_NE(events[prompt - 1].bytes.find(claimPrompt("HAND")), std::string::npos);
+    EXPECT_EQ(events[prompt].kind, test::Event::Wait);
+    EXPECT_EQ(events[prompt].value, 2250);
+    const std::size_t confirmation = t.host.dropsAt()[1];
+    ASSERT_LT(confirmation, events.size());
+    EXPECT_NE(events[confirmation - 1].bytes.find("PRESS RETURN - OTHERS CANCEL"),
+              std::string::npos);
+    EXPECT_EQ(events[confirmation].kind, test::Event::Key);
+}
+
 TEST(CountYourCards, TheHandAloneWhenTheComputerOwnsTheBox) {
     SteppedGame t("\r ");
     worthNothing(t.game.record, Player::Computer);

@@ -1,6 +1,7 @@
 // Whole games under every combination of the rules, the length and the computer's keep, each
 // watched as it runs: the record consistent at every step, every point explained by a message
-// or a rule of the rules in force, the game over at the winning score.
+// or a rule of the rules in force (runs in the play in any order under the standard rules),
+// the game over at the winning score.
 #include <gtest/gtest.h>
 
 #include "support/game_runner.hpp"
@@ -31,10 +32,14 @@ TEST(GameOptions, WholeGamesUnderEveryCombinationOfOptions) {
                     EXPECT_LT(loser, length) << what;
                     tally.add(r.tally);
                 }
+                // The watch scores each card of the play by its own reading of the rules in
+                // force: runs in any order come up under the standard rules, and only there.
                 if (rules == RuleSet::Standard) {
                     EXPECT_GT(tally.times[test::WatchTally::Flush], 0);
+                    EXPECT_GT(tally.runsOutOfOrder, 0);
                 } else {
                     EXPECT_EQ(tally.times[test::WatchTally::Flush], 0);
+                    EXPECT_EQ(tally.runsOutOfOrder, 0);
                 }
             }
         }

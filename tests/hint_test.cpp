@@ -130,10 +130,12 @@ TEST(Hints, TheScreenTellsThatHintsAreOn) {
     EXPECT_EQ(on.text(22, 74, 5), "KEY ?");
     EXPECT_EQ(off.text(21, 74, 5), "     ");
     EXPECT_EQ(off.text(22, 74, 5), "     ");
-    for (int row = 0; row < 24; ++row)
-        for (int col = 1; col <= 80; ++col)
-            if (!(row >= 21 && row <= 22 && col >= 74 && col <= 78))
-                EXPECT_TRUE(on.at(row, col) == off.at(row, col)) << row << "," << col;
+    for (int row = 0; row < 24; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            if (row >= 21 && row <= 22 && col >= 74 && col <= 78) continue;
+            EXPECT_TRUE(on.at(row, col) == off.at(row, col)) << row << "," << col;
+        }
+    }
 }
 
 TEST(Hints, NoCardFits) {

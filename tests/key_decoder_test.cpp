@@ -129,6 +129,44 @@ TEST(KeyDecoder, TimesOutAnUnfinishedSequenceAsOneKey) {
     }
 }
 
+// A key dropped while its bytes are still coming: the rest of it is read as part of it (the
+// digits of "ESC [ 1 ; 5 C" or of a paste never become keys) and it gives no key, whether it
+// ends with its last byte or with the time-out; what follows is read afresh.
+TEST(KeyDecoder, AKeyDroppedHalfWayGivesNoKey) {
+    const struct {
+        const char* name;
+        std::string begun;
+        std::string rest;  // its last bytes, then a key of its own
+    } cases[] = {
+        {"Ctrl-right", "\x1b[", "1;5C7"},
+        {"F1 with Ctrl", "\x1bO", "1;5P7"},
+        {"a paste", "\x1b[200~1", "2\r\x1b[201~7"},
+        {"a UTF-8 character", "\xe2",
+         "\x82\xac"
+         "7"},
+        {"Alt with a digit", "\x1b", "77"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder d;
+        EXPECT_TRUE(decode(d, c.begun).empty()) << c.name;
+        d.dropPending();
+        EXPECT_EQ(decode(d, c.rest), std::vector<int>{'7'}) << c.name;
+        EXPECT_FALSE(d.pending()) << c.name;
+        // Cut short by the time-out instead.
+        KeyDecoder t;
+        decode(t, c.begun);
+        t.dropPending();
+        std::vector<int> keys;
+        t.expire(keys);
+        EXPECT_TRUE(keys.empty()) << c.name;
+        EXPECT_EQ(decode(t, "7\x1b[A"), (std::vector<int>{'7', K})) << c.name;
+    }
+    // Nothing begun: nothing to drop, the next key comes whole.
+    KeyDecoder d;
+    d.dropPending();
+    EXPECT_EQ(decode(d, "\x1b[A5"), (std::vector<int>{K, '5'}));
+}
+
 TEST(KeyDecoder, EscapeTimeOutIsTensOfMilliseconds) {
     EXPECT_GE(KeyDecoder::kEscapeTimeoutMs, 10);
     EXPECT_LT(KeyDecoder::kEscapeTimeoutMs, 100);

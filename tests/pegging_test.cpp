@@ -167,6 +167,44 @@ TEST(PegCard, ARunIsScoredAsARun) {
     EXPECT_EQ(r.pointsFor[Player::Computer][static_cast<int>(Points::Run)], 4);
 }
 
+// Runs in the play: in the order played under the house rules, in any order under the
+// standard rules. The players take turns from the user; the run has no message of its own.
+TEST(PegCard, RunsInAnyOrderScoreOnlyUnderTheStandardRules) {
+    struct Case {
+        const char* name;
+        std::vector<int> ranks;
+        std::vector<int> house;  // what each card scores under the house rules
+        std::vector<int> standard;
+    };
+    const Case cases[] = {
+        {"six, eight, seven, then five", {6, 8, 7, 5}, {0, 0, 0, 0}, {0, 0, 3, 4}},
+        {"three, five, two, four", {3, 5, 2, 4}, {0, 0, 0, 0}, {0, 0, 0, 4}},
+        {"two, three, four, then the ace", {2, 3, 4, 1}, {0, 0, 3, 0}, {0, 0, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        for (const RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
+            const bool standard = rules == RuleSet::Standard;
+            SCOPED_TRACE(std::string(c.name) + (standard ? ", standard" : ", house"));
+            SteppedGame t({}, {.rules = rules});
+            test::playUnderWay(t, Player::User, {}, {});
+            test::CardMaker make;
+            PerPlayer<int> expected;
+            for (std::size_t i = 0; i < c.ranks.size(); ++i) {
+                const Player player = t.game.record.turn;
+                EXPECT_EQ(joined(playOne(t, make(c.ranks[i]))), "") << "card " << i + 1;
+                expected[player] += standard ? c.standard[i] : c.house[i];
+            }
+            // Nothing but the runs: they are all the points, and all of them are runs.
+            const auto& r = t.game.record;
+            EXPECT_EQ(r.score, expected);
+            for (Player p : {Player::Computer, Player::User})
+                EXPECT_EQ(r.pointsFor[p][static_cast<int>(Points::Run)], expected[p]);
+            EXPECT_EQ(t.game.screen().shownScore(Player::User), expected[Player::User]);
+            EXPECT_EQ(t.game.screen().shownScore(Player::Computer), expected[Player::Computer]);
+        }
+    }
+}
+
 TEST(PegCard, TheOpeningCardScoresNothingButRefreshesTheScoreLine) {
     SteppedGame t;
     test::playUnderWay(t, Player::Computer, {}, {});

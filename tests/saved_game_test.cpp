@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
+#include "app/review_game.hpp"
 #include "game/game.hpp"
 #include "store_test_child.hpp"
 #include "support/scripted_host.hpp"
@@ -76,20 +79,48 @@ store::Environment envIn(const ScratchFolder& home) {
 // its end; the screen as it stood when the keys ran out.
 struct Played {
     std::string screen;
+    std::string output;  // every byte the game wrote
+    std::vector<std::string> notes;
     bool over = false;
     GameRecord record;
 };
 
+bool asksForACard(const test::ScriptedHost& h) {
+    for (int r = 0; r < 24; ++r) {
+        const std::string row = h.screen().rowText(r);
+        if (row.find("TO DISCARD") != std::string::npos ||
+            row.find("WHICH TO PLAY") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// `hintEvery`: every so many keys the user presses '?' as well, and, after the last key, plays
+// on to a prompt for a card to press '?' there last of all.
 Played playFor(const Options& options, const store::Environment& env, long keys,
-               std::uint32_t userSeed = 3) {
+               std::uint32_t userSeed = 3, long hintEvery = 0) {
     SavedGame saved(options, env);
     test::ScriptedHost terminal;
     test::ScriptedUser user(userSeed);
     long taken = 0;
-    terminal.onKey = [&](test::ScriptedHost& h) { return taken++ < keys ? user.nextKey(h) : -1; };
+    bool lastHint = false;
+    terminal.onKey = [&](test::ScriptedHost& h) {
+        if (taken++ >= keys) {
+            if (hintEvery == 0 || lastHint) return -1;
+            if (!asksForACard(h)) return user.nextKey(h);
+            lastHint = true;
+            return static_cast<int>('?');
+        }
+        return hintEvery > 0 && taken % hintEvery == 0 ? '?' : user.nextKey(h);
+    };
     JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
-    Game game(host, saved.settings());
+    Game game(host, saved.replaySettings());
+    host.setChanges(saved.replayChanges(),
+                    [&game](const SettingChange& c) { applySetting(game, c); });
+    host.onLive([&] {
+        for (const SettingChange& c : saved.goLive()) applySetting(game, c);
+    });
     Played played;
     try {
         game.run();
@@ -99,8 +130,18 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
     } catch (const InputEnded&) {
     }
     for (int r = 0; r < 23; ++r) played.screen += terminal.screen().rowText(r) + "\n";
+    played.output = terminal.output();
+    played.notes = saved.notes();
     played.record = game.record;
     return played;
+}
+
+std::vector<std::filesystem::path> journalsIn(const ScratchFolder& home) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(home / "state/crib"))
+        files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // A game cut off after any key comes back exactly as it stood, and plays on to its end with
@@ -189,6 +230,88 @@ TEST(SavedGame, AJournalThatCannotBePlayedBackIsPutAsideAndANewGameBegins) {
         std::filesystem::exists(home / "state/crib/game-20260101-000000-1.journal.damaged"));
 }
 
+// However the header is damaged, the journal is put aside whole, once, and the next start
+// finds nothing wrong: no damage is left to fail again.
+TEST(SavedGame, AJournalWithADamagedHeaderIsPutAsideNotLeftToFailAgain) {
+    const std::string head = "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\n";
+    const std::string cases[] = {
+        "crib-journal 1\nprogram 1.0.0\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\nseed 1\n",
+        "crib-journal 1\nprogram 1.0.0\nseed 1\nkey 65\n",
+        "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04\nseed 1\n",
+        "crib-journal 1\nprogram 1.0.0\n",
+        head + "key 1\n",  // made larger than any journal below
+    };
+    for (std::string text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        ScratchFolder home;
+        std::filesystem::create_directories(home / "state/crib");
+        const auto file = home / "state/crib/game-20261222-053804-1.journal";
+        if (text == head + "key 1\n") text.resize(store::kLargestJournal + 1, '\n');
+        store::testing::writeFile(file, text);
+        {
+            SavedGame saved({}, envIn(home));
+            EXPECT_FALSE(saved.resumed());
+            ASSERT_EQ(saved.notes().size(), 1u);
+            EXPECT_NE(saved.notes()[0].find("put aside as game-20261222-053804-1.journal.damaged"),
+                      std::string::npos)
+                << saved.notes()[0];
+        }
+        EXPECT_EQ(store::testing::contents(file.string() + ".damaged"), text);
+        SavedGame next({}, envIn(home));
+        EXPECT_TRUE(next.notes().empty()) << next.notes()[0];
+    }
+}
+
+// A journal in the state folder that is a link is left alone, and its target untouched, by a
+// game and by a new game alike.
+TEST(SavedGame, AJournalThatIsALinkIsLeftAloneAndNothingIsWrittenThroughIt) {
+    ScratchFolder home, elsewhere;
+    playFor({}, envIn(elsewhere), 5);
+    const auto target = journalsIn(elsewhere).at(0);
+    const std::string before = store::testing::contents(target);
+    std::filesystem::create_directories(home / "state/crib");
+    std::filesystem::create_symlink(target, home / "state/crib/game-20261222-053804-1.journal");
+    const Played played = playFor({}, envIn(home), 5);
+    ASSERT_FALSE(played.notes.empty());
+    EXPECT_NE(played.notes[0].find("is a symbolic link; it was left alone"), std::string::npos)
+        << played.notes[0];
+    SavedGame fresh(parseOptions({"--new"}).options, envIn(home));
+    EXPECT_EQ(store::testing::contents(target), before);
+}
+
+// Records that stop fitting the game (here a seed where the game asks for a key) end the
+// replay there, with a line saying where, and the whole file kept aside.
+TEST(SavedGame, AReplayThatGoesAnotherWaySaysWhereItStopped) {
+    ScratchFolder home;
+    playFor(parseOptions({"--seed", "99"}).options, envIn(home), 30);
+    const auto file = journalsIn(home).at(0);
+    std::string text = store::testing::contents(file);
+    // After the first seed and ten keys, a seed no game asks for there.
+    std::size_t at = text.find("seed ");
+    for (int line = 0; line < 11; ++line) at = text.find('\n', at) + 1;
+    text.insert(at, "seed 5\n");
+    store::testing::writeFile(file, text);
+    const std::size_t line = static_cast<std::size_t>(std::count(
+                                 text.begin(), text.begin() + static_cast<long>(at), '\n')) +
+                             1;
+
+    const store::JournalReading reading = store::readJournal(file);
+    const ReviewedGame reviewed =
+        reviewJournal(reading.journal, termsOf(reading.journal.options).settings);
+    EXPECT_EQ(reading.lineOf(reviewed.replayed), line);
+
+    const Played resumed = playFor({}, envIn(home), 0);
+    ASSERT_EQ(resumed.notes.size(), 1u);
+    EXPECT_NE(resumed.notes[0].find("stopped fitting the game at line " + std::to_string(line)),
+              std::string::npos)
+        << resumed.notes[0];
+    EXPECT_NE(resumed.notes[0].find("kept as " + file.filename().string() + ".damaged"),
+              std::string::npos)
+        << resumed.notes[0];
+    EXPECT_EQ(store::testing::contents(file.string() + ".damaged"), text);
+    EXPECT_EQ(store::testing::contents(file), text.substr(0, at));
+}
+
 TEST(SavedGame, NoHomeNoSavingButTheGamePlays) {
     const Played played = playFor({}, store::Environment{}, 100000);
     EXPECT_TRUE(played.over);
@@ -208,21 +331,91 @@ TEST(SavedGame, AGameInPlayIsNotTakenByASecondOne) {
     EXPECT_TRUE(second.notes().empty());
 }
 
-// Cut off after its result was kept but before its journal was closed, a game that comes back
-// to its end from the journal keeps its result once.
+// Cut off after its result was kept but before its journal was closed, a game whose journal
+// reaches its end is closed at the next start and its result kept once; a new game begins.
 TEST(SavedGame, AResultIsKeptOnceThoughTheGameEndsTwice) {
     ScratchFolder home;
     const Played played = playFor({}, envIn(home), 100000);
     ASSERT_TRUE(played.over);
     // Take the end line off the journal, as a cut-off between the two would have left it.
-    for (const auto& f : std::filesystem::directory_iterator(home / "state/crib")) {
-        std::string text = store::testing::contents(f.path());
-        ASSERT_EQ(text.substr(text.size() - 9), "end over\n");
-        store::testing::writeFile(f.path(), text.substr(0, text.size() - 9));
-    }
+    const auto journal = journalsIn(home).at(0);
+    std::string text = store::testing::contents(journal);
+    ASSERT_EQ(text.substr(text.size() - 9), "end over\n");
+    store::testing::writeFile(journal, text.substr(0, text.size() - 9));
     const Played again = playFor({}, envIn(home), 0);
-    EXPECT_TRUE(again.over);
+    EXPECT_FALSE(again.over);
     EXPECT_EQ(store::readResults(home / "data/crib/results").records.size(), 1u);
+    EXPECT_EQ(store::readJournal(journal).journal.ended, "over");
+}
+
+// A result that cannot be kept when the game ends is not lost: the journal stays open, and
+// the next start that can keep it does, once.
+TEST(SavedGame, AResultThatCouldNotBeKeptIsKeptAtTheNextStart) {
+    ScratchFolder home;
+    std::filesystem::create_directories(home / "data");
+    store::testing::writeFile(home / "data/crib", "a file where the folder should be");
+    const Played played = playFor({}, envIn(home), 100000);
+    ASSERT_TRUE(played.over);
+    const auto journal = journalsIn(home).at(0);
+    EXPECT_FALSE(store::readJournal(journal).journal.ended);
+
+    std::filesystem::remove(home / "data/crib");
+    SavedGame next({}, envIn(home));
+    EXPECT_FALSE(next.resumed());
+    ASSERT_FALSE(next.notes().empty());
+    EXPECT_NE(next.notes()[0].find("is kept now"), std::string::npos) << next.notes()[0];
+    const auto results = store::readResults(home / "data/crib/results");
+    ASSERT_EQ(results.records.size(), 1u);
+    EXPECT_EQ(results.records[0].you, played.record.score[Player::User]);
+    EXPECT_EQ(results.records[0].me, played.record.score[Player::Computer]);
+    EXPECT_EQ(results.records[0].game, journal.filename().string());
+    EXPECT_EQ(store::readJournal(journal).journal.ended, "over");
+}
+
+// The hints are the session's: a game resumed with hints on records the change where it was
+// made, and every later replay takes the keys before it without hints and those after with
+// them, whatever the session that replays it asks for.
+TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
+    const Options seeded = parseOptions({"--seed", "99"}).options;
+    ScratchFolder home;
+    playFor(seeded, envIn(home), 40, 3, 7);  // '?' with hints off: a wrong key
+    Options hintsOn;
+    hintsOn.hints = true;
+    const Played withHints = playFor(hintsOn, envIn(home), 60, 5, 7);  // '?': a hint
+    ASSERT_FALSE(withHints.over);
+    const auto journal = journalsIn(home).at(0);
+    const store::JournalReading reading = store::readJournal(journal);
+    ASSERT_EQ(reading.journal.settings.size(), 1u);
+    EXPECT_EQ(reading.journal.settings[0].name, "hints");
+    EXPECT_EQ(reading.journal.settings[0].value, "on");
+
+    // Replayed under the journal's last hints, then under hints off: the same game each time,
+    // the hints' lines written where they were.
+    const Played asLeft = playFor({}, envIn(home), 0);
+    EXPECT_NE(withHints.output.find("BEST KEEP"), std::string::npos);
+    EXPECT_TRUE(asLeft.output == withHints.output);
+    EXPECT_EQ(asLeft.screen, withHints.screen);
+    EXPECT_EQ(asLeft.record.score, withHints.record.score);
+    EXPECT_EQ(asLeft.record.history.size(), withHints.record.history.size());
+    EXPECT_EQ(store::readJournal(journal).journal.settings.size(), 1u);  // nothing changed
+    Options hintsOff;
+    hintsOff.hints = false;
+    const Played off = playFor(hintsOff, envIn(home), 0);
+    EXPECT_TRUE(off.output == withHints.output);
+    EXPECT_EQ(off.screen, withHints.screen);
+    EXPECT_EQ(off.record.score, withHints.record.score);
+    EXPECT_EQ(off.record.history.size(), withHints.record.history.size());
+    const auto settings = store::readJournal(journal).journal.settings;
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[1].value, "off");
+
+    // The review replays it the same way.
+    const JournalTerms terms = termsOf(reading.journal.options);
+    const ReviewedGame reviewed =
+        reviewJournal(store::readJournal(journal).journal, terms.settings);
+    EXPECT_EQ(reviewed.record.score, withHints.record.score);
+    EXPECT_EQ(reviewed.record.history.size(), withHints.record.history.size());
+    EXPECT_EQ(reviewed.replayed, store::readJournal(journal).journal.records.size());
 }
 
 TEST(SavedGame, TheResultOfAFinishedGameIsKept) {

@@ -134,5 +134,38 @@ TEST(StandardRules, TheLowerCutHasTheFirstBoxAndEqualRanksCutAgain) {
     }
 }
 
+// The score line names no owner of the box while the players cut for the first box: a blank
+// of the owner's width, in the score line's rendition, until the cut decides; then the owner.
+TEST(StandardRules, TheScoreLineNamesNoOwnerOfTheBoxUntilTheCut) {
+    const std::uint32_t equal = seedWhere([](Card y, Card m) { return y.rank == m.rank; });
+    const std::uint32_t lower = seedWhere([](Card y, Card m) { return y.rank < m.rank; });
+    const std::uint32_t higher = seedWhere([](Card y, Card m) { return y.rank > m.rank; });
+    for (const bool yoursLower : {true, false}) {
+        SeedsHost host("", {equal, yoursLower ? lower : higher});
+        std::vector<std::string> owners;  // at each press of the space bar to cut
+        host.onKey = [&](test::ScriptedHost& h) {
+            if (owners.size() == 2) return -1;
+            owners.push_back(h.screen().text(0, 35, 5));
+            for (int col = 35; col < 40; ++col) {
+                EXPECT_TRUE(h.screen().at(0, col).reverse) << col;
+                EXPECT_TRUE(h.screen().at(0, col).emphasis) << col;
+            }
+            return static_cast<int>(' ');
+        };
+        Game game(host, {.rules = RuleSet::Standard});
+        game.screen().start();
+        game.cutForFirstBox();
+        EXPECT_EQ(owners, (std::vector<std::string>{"     ", "     "}));
+        EXPECT_EQ(host.screen().text(0, 35, 5), yoursLower ? "YOURS" : "MINE ");
+        // The owner stands from the message that tells who has the box.
+        const std::string out = host.output();
+        const std::size_t told = out.find(yoursLower ? "YOUR CARD IS LOWER" : "MY CARD IS LOWER");
+        ASSERT_NE(told, std::string::npos);
+        EXPECT_LT(out.rfind(yoursLower ? "YOURS" : "MINE ", told), told);
+        EXPECT_EQ(out.find(yoursLower ? "YOURS" : "MINE "),
+                  out.rfind(yoursLower ? "YOURS" : "MINE ", told));
+    }
+}
+
 }  // namespace
 }  // namespace crib

@@ -187,6 +187,15 @@ const DamageCase kDamage[] = {
     {"second program line", "program 2.0\n", JournalDamage::outOfPlace, 1, 0},
     {"a record after the end", "key 1\nend over\nkey 2\n", JournalDamage::outOfPlace, 3, 1},
     {"end word in capitals", "end Over\n", JournalDamage::garbage, 1, 0},
+    // A last line without its line feed is a record cut short only while it could be one.
+    {"a last line longer than any record", "key 1\n" + std::string(100, '7'),
+     JournalDamage::garbage, 2, 1},
+    {"lines ended by carriage returns", "key 1\rkey 2\rkey 3\r", JournalDamage::garbage, 1, 0},
+    {"a last line with a byte no record has", "key 1\nkey 6\x01", JournalDamage::garbage, 2, 1},
+    {"a last line of no record", "key 1\nhello", JournalDamage::garbage, 2, 1},
+    {"a line longer than any record", "key 1\n" + std::string(5000, 'k') + "\nkey 2\n",
+     JournalDamage::garbage, 2, 1},
+    {"a set line without a value", "key 1\nset hints\n", JournalDamage::garbage, 2, 1},
 };
 
 TEST(StoreJournal, DamageStopsTheReadingAtTheLineBeforeIt) {
@@ -211,6 +220,110 @@ TEST(StoreJournal, DamageStopsTheReadingAtTheLineBeforeIt) {
     }
 }
 
+// A record being written when the game stopped is at most a record's start: every cut of
+// every kind of record reads as a record cut short.
+TEST(StoreJournal, EveryStartOfARecordIsCutShortNotDamage) {
+    for (const std::string line :
+         {"seed 4294967295", "key 256", "end abandoned", "set pace slow"}) {
+        for (std::size_t cut = 1; cut < line.size(); ++cut) {
+            const JournalReading r = parseJournal(kHead + "key 1\n" + line.substr(0, cut));
+            EXPECT_EQ(r.damage, JournalDamage::cutShort) << line.substr(0, cut);
+        }
+    }
+}
+
+// A damaged last line is put aside whole with the rest: the game goes on from the last record,
+// and the bytes are kept.
+TEST(StoreJournal, ADamagedLastLineIsKeptAsideWhole) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-20261222-053804-1.journal";
+    const std::string text = kHead + "seed 7\nkey 65\rkey 66\rkey 67\r";
+    writeFile(file, text);
+    JournalWriter w = JournalWriter::resume(file);
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_EQ(w.reading().damage, JournalDamage::garbage);
+    w.continueAfter(w.reading().journal.records.size());
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_EQ(contents(file), kHead + "seed 7\n");
+    EXPECT_EQ(w.keptAside(), dir / "game-20261222-053804-1.journal.damaged");
+    EXPECT_EQ(contents(w.keptAside()), text);
+}
+
+// A set record goes with the record before it: kept when the game goes on from there, read
+// with the place it stands.
+TEST(StoreJournal, ASettingIsReadWhereItStandsAndKeptWithTheRecordBeforeIt) {
+    ScratchFolder dir;
+    fs::path file;
+    {
+        JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+        file = w.path();
+        w.seed(7);
+        w.key(63);
+        w.set("hints", "on");
+        w.key(63);
+        w.set("pace", "slow");
+        ASSERT_TRUE(w.ok()) << w.error();
+    }
+    EXPECT_EQ(contents(file), kHead + "seed 7\nkey 63\nset hints on\nkey 63\nset pace slow\n");
+    JournalWriter w = JournalWriter::resume(file);
+    const JournalReading& r = w.reading();
+    EXPECT_EQ(r.damage, JournalDamage::none) << r.description;
+    EXPECT_EQ(r.journal.settings,
+              (std::vector<JournalSetting>{{2, "hints", "on"}, {3, "pace", "slow"}}));
+    EXPECT_EQ(r.lineOf(0), kHeadLines + 1);
+    EXPECT_EQ(r.lineOf(2), kHeadLines + 4);
+    w.continueAfter(3);
+    w.key(13);
+    EXPECT_EQ(contents(file),
+              kHead + "seed 7\nkey 63\nset hints on\nkey 63\nset pace slow\nkey 13\n");
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "nothing was cut, nothing kept aside";
+
+    w.set("Hints", "on");  // no name of the format
+    EXPECT_FALSE(w.ok());
+}
+
+// A file far larger than any game's is refused as it is opened, never read into memory.
+TEST(StoreJournal, AFileLargerThanAnyGamesIsRefusedUnread) {
+    ScratchFolder dir;
+    const fs::path file = dir / "game-20261222-053804-1.journal";
+    writeFile(file, kHead);
+    fs::resize_file(file, std::uintmax_t{1} << 41);  // 2 TiB, sparse
+    const JournalReading r = readJournal(file);
+    EXPECT_EQ(r.damage, JournalDamage::tooLarge) << r.description;
+    EXPECT_FALSE(r.usable());
+    JournalWriter w = JournalWriter::resume(file);
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(w.reading().damage, JournalDamage::tooLarge);
+    EXPECT_EQ(markAbandoned(file).empty(), false);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t{1} << 41) << "left as it was";
+}
+
+// Only regular files are read, never through a link, and a FIFO never blocks.
+TEST(StoreJournal, OnlyARegularFileIsReadAndNoLinkIsFollowed) {
+    ScratchFolder dir;
+    const fs::path target = dir / "elsewhere";
+    writeFile(target, kHead + "key 1\n");
+    const fs::path link = dir / "game-20261222-053804-1.journal";
+    fs::create_symlink(target, link);
+    const fs::path fifo = dir / "game-20261222-053804-2.journal";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const JournalReading throughLink = readJournal(link);
+    EXPECT_EQ(throughLink.damage, JournalDamage::unreadable);
+    EXPECT_NE(throughLink.description.find("symbolic link"), std::string::npos)
+        << throughLink.description;
+    EXPECT_EQ(readJournal(link, true).journal.records.size(), 1u) << "a file the user named";
+    const JournalReading pipe = readJournal(fifo, true);
+    EXPECT_NE(pipe.description.find("is a FIFO"), std::string::npos) << pipe.description;
+
+    std::vector<std::string> passedOver;
+    EXPECT_EQ(findUnfinished(dir.path(), &passedOver), std::nullopt);
+    EXPECT_EQ(passedOver.size(), 2u);
+    EXPECT_FALSE(JournalWriter::resume(link).ok());
+    EXPECT_FALSE(markAbandoned(link).empty());
+    EXPECT_EQ(contents(target), kHead + "key 1\n") << "nothing written through the link";
+}
+
 struct WholeFileCase {
     const char* name;
     std::string text;
@@ -224,10 +337,18 @@ const WholeFileCase kWholeFile[] = {
     {"not a journal", "hello\nkey 1\n", JournalDamage::notAJournal, false},
     {"empty file", "", JournalDamage::notAJournal, false},
     {"first line cut short", "crib-jour", JournalDamage::notAJournal, false},
+    // Without a whole header the game's terms are not known: nothing can be played back.
     {"a key before the header is whole", "crib-journal 1\nprogram 1.0.0\nkey 1\n",
-     JournalDamage::outOfPlace, true},
+     JournalDamage::noHeader, false},
     {"a start that is no time", "crib-journal 1\nprogram 1.0.0\nstarted yesterday\n",
-     JournalDamage::garbage, true},
+     JournalDamage::noHeader, false},
+    {"a start that is no real day",
+     "crib-journal 1\nprogram 1.0.0\nstarted 2026-02-30T10:00:00Z\nkey 1\n",
+     JournalDamage::noHeader, false},
+    {"a second program line", "crib-journal 1\nprogram 1.0.0\nprogram 1.0.0\nkey 1\n",
+     JournalDamage::noHeader, false},
+    {"no started line", "crib-journal 1\nprogram 1.0.0\n", JournalDamage::noHeader, false},
+    {"the format line alone", "crib-journal 1\n", JournalDamage::noHeader, false},
 };
 
 TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {

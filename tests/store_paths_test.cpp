@@ -104,6 +104,28 @@ TEST_F(StoreFolders, MadeWithParentsEachPrivate) {
     EXPECT_EQ(mode(root_ / "home/.local/share/crib"), 0700u);
 }
 
+TEST_F(StoreFolders, TheHomeFolderIsNeverMade) {
+    const fs::path home = root_ / "gone";
+    const Folder state = stateFolder({home.string(), {}, {}});
+    EXPECT_FALSE(state.ok());
+    EXPECT_EQ(state.error, "the home folder " + home.string() + " does not exist");
+    EXPECT_FALSE(fs::exists(home));
+    // An XDG folder is the user's word for it, and is made.
+    EXPECT_TRUE(stateFolder({home.string(), (root_ / "xdg/state").string(), {}}).ok());
+}
+
+TEST_F(StoreFolders, AFolderOthersMayWriteToDrawsAWarning) {
+    const Environment env{{}, (root_ / "state").string(), (root_ / "data").string()};
+    EXPECT_EQ(stateFolder(env).warning, "");
+    fs::permissions(root_ / "state/crib", fs::perms(0777));
+    const Folder open = stateFolder(env);
+    EXPECT_TRUE(open.ok());
+    EXPECT_NE(open.warning.find("may be written by other users (mode 0777)"), std::string::npos)
+        << open.warning;
+    fs::permissions(root_ / "state/crib", fs::perms(0770));
+    EXPECT_NE(stateFolder(env).warning, "");
+}
+
 TEST_F(StoreFolders, AFileInTheWayIsAnErrorValue) {
     std::ofstream(root_ / "state") << "not a folder\n";
     const Folder state = stateFolder({{}, (root_ / "state").string(), {}});

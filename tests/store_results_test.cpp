@@ -142,6 +142,11 @@ TEST(StoreResults, ALineThatIsNotRightIsNotRead) {
         replaced("scores=8,4", "scores=8,,4"),
         replaced("best=29", "best=x"),
         replaced("date=2026-12-22T05:38:04Z", "date=yesterday"),
+        replaced("date=2026-12-22T05:38:04Z", "date=2026-02-29T05:38:04Z"),  // no such day
+        replaced("date=2026-12-22T05:38:04Z", "date=2026-13-01T05:38:04Z"),
+        replaced("date=2026-12-22T05:38:04Z", "date=2026-12-00T05:38:04Z"),
+        replaced("date=2026-12-22T05:38:04Z", "date=2026-12-22T24:00:00Z"),
+        replaced("date=2026-12-22T05:38:04Z", "date=2026-12-22T05:60:04Z"),
         replaced("you.box=12", "you.box=12x"),
         replaced("you.box=12", "you.box=99999999"),
         replaced("you.box=12", "you.box"),
@@ -169,6 +174,78 @@ TEST(StoreResults, UnreadableLinesAreSkippedAndCounted) {
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(scan.skippedLines, (std::vector<std::size_t>{2, 5}));
     EXPECT_EQ(scan.error, "");
+}
+
+TEST(StoreResults, RealDaysAreRead) {
+    for (const char* date :
+         {"2024-02-29T23:59:60Z", "2000-02-29T00:00:00Z", "2026-12-31T12:00:00Z"})
+        EXPECT_TRUE(parseResult(replaced("2026-12-22T05:38:04Z", date))) << date;
+}
+
+// A game is counted once however often a line of it appears; games without a name (written
+// before games were named) are counted as they come.
+TEST(StoreResults, AGameNamedTwiceIsCountedOnce) {
+    ResultRecord a = sample(), b = sample();
+    a.game = "game-1.journal";
+    b.game = "game-2.journal";
+    b.you = 60;
+    b.youWon = false;
+    b.me = 121;
+    const std::string unnamed = kSampleLine;
+    const std::string text = formatResult(a) + "\n" + formatResult(b) + "\n" + formatResult(a) +
+                             "\n" + unnamed + "\n" + unnamed + "\n" + formatResult(b) + "\n";
+    std::vector<ResultRecord> seen;
+    const ResultsScan scan = scanResults(text, [&](const ResultRecord& r) { seen.push_back(r); });
+    EXPECT_EQ(scan.read, 4u);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].game, "game-1.journal");
+    EXPECT_EQ(seen[1].game, "game-2.journal");
+    EXPECT_TRUE(scan.skippedLines.empty());
+
+    ScratchFolder dir;
+    writeFile(dir / "results", text);
+    EXPECT_EQ(readResults(dir / "results").records.size(), 4u);
+}
+
+// The file is read a line at a time: a line longer than any result is skipped unread and the
+// lines after it are read; a line split across the reader's buffer reads whole.
+TEST(StoreResults, ALineLongerThanAnyResultIsSkipped) {
+    ScratchFolder dir;
+    std::string text = std::string(kLongestResultLine + 1, 'x') + "\n";
+    text += std::string((1 << 20) - text.size() - 10, '\n');  // the next line crosses 1 MiB
+    text += kSampleLine + "\n";
+    const std::string many = "crib-result 1" + std::string(200000, ' ');
+    text += many + "\n" + kSampleLine;
+    writeFile(dir / "results", text);
+    const ResultsFile read = readResults(dir / "results");
+    EXPECT_EQ(read.scan.error, "");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0], sample());
+    ASSERT_EQ(read.scan.skippedLines.size(), 2u);
+    EXPECT_EQ(read.scan.skippedLines[0], 1u);
+}
+
+// Only a regular file is read or written, never through a link; a FIFO never blocks; a file
+// larger than any results file is refused unread.
+TEST(StoreResults, OnlyARegularFileOfAGoodSizeIsReadAndNoLinkIsFollowed) {
+    ScratchFolder dir;
+    const fs::path target = dir / "elsewhere";
+    writeFile(target, kSampleLine + "\n");
+    fs::create_symlink(target, dir / "linked");
+    EXPECT_NE(appendResult(dir / "linked", sample()).find("symbolic link"), std::string::npos);
+    EXPECT_NE(readResults(dir / "linked").scan.error.find("symbolic link"), std::string::npos);
+    EXPECT_EQ(contents(target), kSampleLine + "\n");
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_NE(readResults(dir / "fifo").scan.error.find("is a FIFO"), std::string::npos);
+    EXPECT_NE(appendResult(dir / "fifo", sample()).find("is a FIFO"), std::string::npos);
+
+    writeFile(dir / "huge", kSampleLine + "\n");
+    fs::resize_file(dir / "huge", kLargestResults + 1);
+    const ResultsFile huge = readResults(dir / "huge");
+    EXPECT_NE(huge.scan.error.find("larger than any results file"), std::string::npos)
+        << huge.scan.error;
+    EXPECT_TRUE(huge.records.empty());
 }
 
 TEST(StoreResults, AppendedWholeAndNeverOverAnEarlierLine) {

@@ -255,6 +255,27 @@ TEST_F(PtyHost, TooSmallAWindowShowsANoticeAndDropsKeysUntilItIsLargeAgain) {
     EXPECT_TRUE(repainted);
 }
 
+// The drop of keys typed ahead: the screen goes out first; keys already taken in during a
+// pause and keys the terminal still holds are all thrown away, and the first key read is the
+// one typed after. (The rest of a sequence begun is the decoder's, tested there.)
+TEST_F(PtyHost, DroppingTypedAheadKeepsOnlyKeysTypedAfterTheScreenWentOut) {
+    startHost();
+    type("1\r\x1b[A");
+    host_->wait(225);  // 0.1 s: the host takes the keys in while it waits
+    type("2\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    host_->write("\x1bY5\"PROMPT");
+    host_->dropTypedAhead();
+    ASSERT_TRUE(shows("PROMPT"));
+    type("7");
+    EXPECT_EQ(host_->readKey(), '7');
+    // Keys typed ahead elsewhere still wait for the next read.
+    type("8\r");
+    host_->wait(225);
+    EXPECT_EQ(host_->readKey(), '8');
+    EXPECT_EQ(host_->readKey(), 13);
+}
+
 TEST(PipeHost, ReadsKeysFromAPipeAndThrowsAtItsEnd) {
     int keys[2], screen[2];
     ASSERT_EQ(pipe(keys), 0);
@@ -264,6 +285,7 @@ TEST(PipeHost, ReadsKeysFromAPipeAndThrowsAtItsEnd) {
     {
         TerminalHost host(nullptr, keys[0], screen[1]);
         host.write("HELLO");
+        host.dropTypedAhead();  // keys from a pipe were typed by nobody: all kept
         EXPECT_EQ(host.readKey(), 'x');
         EXPECT_EQ(host.readKey(), kOtherKey);
         EXPECT_EQ(host.readKey(), 'y');

@@ -2,6 +2,18 @@
 
 namespace crib {
 
+void JournalHost::setChanges(std::vector<SettingChange> changes,
+                             std::function<void(const SettingChange&)> apply) {
+    changes_ = std::move(changes);
+    nextChange_ = 0;
+    apply_ = std::move(apply);
+}
+
+void JournalHost::applyChanges(std::size_t index) {
+    for (; nextChange_ < changes_.size() && changes_[nextChange_].before <= index; ++nextChange_)
+        if (apply_) apply_(changes_[nextChange_]);
+}
+
 std::optional<std::uint32_t> JournalHost::nextRecorded(Recorded::Kind kind) {
     if (!replaying()) return std::nullopt;
     if (replay_[next_].kind != kind) {
@@ -9,11 +21,20 @@ std::optional<std::uint32_t> JournalHost::nextRecorded(Recorded::Kind kind) {
         replay_.resize(next_);
         return std::nullopt;
     }
+    applyChanges(next_);
     return replay_[next_++].value;
+}
+
+void JournalHost::goLive() {
+    if (wentLive_) return;
+    wentLive_ = true;
+    applyChanges(next_);
+    if (onLive_) onLive_();
 }
 
 int JournalHost::readKey() {
     if (const auto key = nextRecorded(Recorded::Kind::Key)) return static_cast<int>(*key);
+    goLive();
     quiet_ = false;
     const int key = live_.readKey();
     if (sink_ != nullptr) sink_->record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
@@ -23,6 +44,7 @@ int JournalHost::readKey() {
 std::uint32_t JournalHost::seed() {
     ++seedsTaken_;
     if (const auto seed = nextRecorded(Recorded::Kind::Seed)) return *seed;
+    goLive();
     const std::uint32_t seed = firstSeed_ ? *firstSeed_ + (seedsTaken_ - 1) : live_.seed();
     if (sink_ != nullptr) sink_->record({Recorded::Kind::Seed, seed});
     return seed;

@@ -7,7 +7,9 @@
 // records, so the resumed game appears at the prompt that was waiting.
 // Nothing in the rules or the flow knows which.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,15 @@ struct Recorded {
     Kind kind;
     std::uint32_t value;  // a seed, or a key 0 to 256
     bool operator==(const Recorded&) const = default;
+};
+
+// A preference of the player that changed during the game, before the record `before` (an
+// index into the replay): the keys from there on were taken under it.
+struct SettingChange {
+    std::size_t before = 0;
+    std::string name;  // "hints", "pace"
+    std::string value;
+    bool operator==(const SettingChange&) const = default;
 };
 
 class RecordSink {
@@ -46,6 +57,20 @@ class JournalHost : public Host {
     void wait(long counts) override;
     std::uint32_t seed() override;
     void sendPort(int port, int value) override;
+    // Passed on to the real host once the replay is over: the journal holds only the keys the
+    // game took, so a replay has nothing to drop.
+    void dropTypedAhead() override {
+        if (!replaying()) live_.dropTypedAhead();
+    }
+
+    // The changes of the player's preferences in the replay: each is handed to `apply` just
+    // before the record it comes before is given back (or, for one at the end of the replay,
+    // when the real host takes over), so each key replays under the setting it was taken
+    // under.
+    void setChanges(std::vector<SettingChange> changes,
+                    std::function<void(const SettingChange&)> apply);
+    // Called once, just before the game first asks the real host for a key or a seed.
+    void onLive(std::function<void()> live) { onLive_ = std::move(live); }
 
     bool replaying() const { return next_ < replay_.size(); }
     // True until the game first asks the real host for a key.
@@ -60,6 +85,9 @@ class JournalHost : public Host {
     // The next record, when it is of the kind the game now asks for; otherwise the replay
     // ends there.
     std::optional<std::uint32_t> nextRecorded(Recorded::Kind kind);
+    // The changes that come before the record `index`.
+    void applyChanges(std::size_t index);
+    void goLive();
 
     Host& live_;
     RecordSink* sink_;
@@ -69,6 +97,11 @@ class JournalHost : public Host {
     bool quiet_;
     std::optional<std::uint32_t> firstSeed_;
     std::uint32_t seedsTaken_ = 0;
+    std::vector<SettingChange> changes_;
+    std::size_t nextChange_ = 0;
+    std::function<void(const SettingChange&)> apply_;
+    std::function<void()> onLive_;
+    bool wentLive_ = false;
 };
 
 }  // namespace crib

@@ -1,6 +1,5 @@
 #include "app/review_game.hpp"
 
-#include "app/journal_host.hpp"
 #include "app/saved_game.hpp"
 #include "game/game.hpp"
 
@@ -20,11 +19,25 @@ class NoHost : public Host {
 
 }  // namespace
 
+std::vector<SettingChange> settingChanges(const store::Journal& journal) {
+    std::vector<SettingChange> changes;
+    changes.reserve(journal.settings.size());
+    for (const auto& s : journal.settings) changes.push_back({s.before, s.name, s.value});
+    return changes;
+}
+
+void applySetting(Game& game, const SettingChange& change) {
+    if (change.name == "hints") game.setHints(change.value == "on");
+    // The pace changes only how long the waits last, which a replay does not wait.
+}
+
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {
     std::vector<Recorded> records = recordedMoves(journal);
     NoHost nothing;
     JournalHost host(nothing, nullptr, std::move(records));
     Game game(host, settings);
+    host.setChanges(settingChanges(journal),
+                    [&game](const SettingChange& c) { applySetting(game, c); });
     ReviewedGame reviewed;
     try {
         game.run();
@@ -34,6 +47,7 @@ ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& se
     } catch (const InputEnded&) {
     }
     reviewed.record = game.record;
+    reviewed.replayed = host.replayed();
     return reviewed;
 }
 

@@ -3,6 +3,8 @@
 // an unfinished game that it resumes), and its result once it is over. Whatever goes wrong with
 // the files, the game plays on; what went wrong is said in one line at the end.
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,47 +28,72 @@ class SavedGame : public RecordSink {
     explicit SavedGame(const Options& options,
                        const store::Environment& env = store::processEnvironment());
 
-    // The terms of the game and the player's pace: those of the game resumed, or of the
-    // command line for a new one.
-    const GameSettings& settings() const { return settings_; }
+    // The terms of the game and the player's hints and pace for this session.
+    GameSettings settings() const {
+        GameSettings s = settings_;
+        s.hints = sessionHints_;
+        return s;
+    }
     Pace pace() const { return pace_; }
+    // The terms the game is to be played back on: the hints as the game began, which the
+    // replay's changes then switch where they were switched (see goLive).
+    const GameSettings& replaySettings() const { return settings_; }
 
     // What the journal host replays, and how it seeds the shuffles.
     const std::vector<Recorded>& replay() const { return replay_; }
+    const std::vector<SettingChange>& replayChanges() const { return replayChanges_; }
     std::optional<std::uint32_t> firstSeed() const { return firstSeed_; }
     bool resumed() const { return resumed_; }
+
+    // The replay is over and the player takes over: the journal goes on from here, with a set
+    // record for each preference of this session (the command line's or the configuration's)
+    // that is not the one the journal last recorded. Returns those changes, for the game.
+    std::vector<SettingChange> goLive();
 
     // Every seed and key the game takes from the player's side, once the replay is over.
     void record(const Recorded& r) override;
     // The host that replays the journal: how far it got tells where the journal goes on.
     void replayedBy(const JournalHost& host) { replayer_ = &host; }
 
-    // The game is over: its result is kept, the journal closed. Returns the line to print
-    // under the board once the terminal is restored.
+    // The game is over: its result is kept, the journal closed (left open for the next start
+    // when the result could not be kept). Returns the line to print under the board once the
+    // terminal is restored.
     std::string finish(const GameRecord& game, Player winner);
 
     // Lines for standard error once the terminal is restored: what happened to the files.
     std::vector<std::string> notes() const;
+    // Called with the notes, a line each ending in a line feed, whenever they change; the text
+    // stays valid as long as this object (for a signal handler to write on the way out).
+    void onNotes(std::function<void(const char* text)> published);
 
   private:
     void continueJournal();
+    void publish();
 
     void startNew(const Options& options, const std::filesystem::path& folder);
-    // Takes the unfinished game's journal to resume it.
-    enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked };
-    Resume resume(const Options& options, const std::filesystem::path& file);
+    // Takes the unfinished game's journal: to resume it, to keep the result of a game that
+    // ended without it, to give it up, or to put it aside.
+    enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked, Finished };
+    Resume takeUp(const Options& options, const std::filesystem::path& file, bool fresh);
+    // Adds the result to the results file unless a line of it is there; "" or why not.
+    std::string keepResult(const store::ResultRecord& result, int& won, int& played);
 
     store::Environment env_;
     GameSettings settings_;
     Pace pace_ = Pace::Normal;
+    bool sessionHints_ = false;
     store::JournalWriter journal_;
     std::vector<Recorded> replay_;
+    std::vector<SettingChange> replayChanges_;
+    store::JournalReading reading_;  // of the journal resumed
     std::optional<std::uint32_t> firstSeed_;
     bool resumed_ = false;
     bool continued_ = false;
     const JournalHost* replayer_ = nullptr;
     std::vector<std::string> notes_;
     std::string resultError_;
+    std::function<void(const char*)> published_;
+    std::deque<std::string> publishedTexts_;
 };
 
 // The result of a finished game, for the results file.

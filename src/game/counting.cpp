@@ -44,12 +44,21 @@ int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
 }
 
 // The claim: RETURN alone for 0, one digit and RETURN, or two digits and RETURN. Any other
-// key shows the prompt again from its start.
+// key shows the prompt again from its start. The claim takes only keys pressed once its
+// prompt stands on the screen, and the confirmation only keys pressed once it is shown: a
+// key typed ahead (a second RETURN after the last card of the play, a RETURN typed with the
+// digits) is dropped, never taken for a claim.
 int Game::readClaim(std::string_view label) {
     const std::string prompt =
         "YOUR " + std::string(label) + " ENTER SCORE " + Screen::answerBox(2);
+    bool shown = false;
     for (;;) {
-        say(prompt);
+        if (shown) {
+            say(prompt);
+        } else {
+            sayDroppingTypedAhead(prompt);
+            shown = true;
+        }
         const int first = readKey();
         if (first == keys::kReturn) return 0;
         if (!isDigit(first, '1')) continue;
@@ -59,6 +68,7 @@ int Game::readClaim(std::string_view label) {
         if (!isDigit(second, '0')) continue;
         screen_.echoClaimDigit(2, second);
         screen_.askClaimConfirmation();
+        host_.dropTypedAhead();
         if (readKey() == keys::kReturn) return 10 * (first - '0') + (second - '0');
     }
 }

@@ -8,6 +8,7 @@
 namespace crib {
 
 void Game::cutForFirstBox() {
+    cuttingForFirstBox_ = true;
     for (;;) {
         say("PRESS SPACE BAR TO CUT FOR THE FIRST BOX");
         waitForSpace();
@@ -22,6 +23,7 @@ void Game::cutForFirstBox() {
             continue;
         }
         record.boxOwner = *lower;
+        cuttingForFirstBox_ = false;
         say(record.boxOwner == Player::User ? "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS"
                                             : "MY CARD IS LOWER - THE FIRST BOX IS MINE",
             Pause::Long);

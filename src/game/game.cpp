@@ -3,6 +3,7 @@
 
 #include "game/game.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -79,9 +80,19 @@ void Game::show(std::string_view text, long pause) {
     if (playBegun_) screen_.playCount(record.count);
 }
 
+void Game::sayDroppingTypedAhead(std::string_view text) {
+    refreshScores();
+    screen_.message(text, 0);
+    host_.dropTypedAhead();
+    if (pause_ >= 1) screen_.wait(pause_);
+    if (playBegun_) screen_.playCount(record.count);
+}
+
 void Game::refreshScores() {
     const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
-    screen_.scoreLine({record.score, record.boxOwner, myCards});
+    const std::optional<Player> boxOwner =
+        cuttingForFirstBox_ ? std::nullopt : std::optional<Player>(record.boxOwner);
+    screen_.scoreLine({record.score, boxOwner, myCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == record.pegged[p]) continue;

@@ -71,6 +71,8 @@ class Game {
 
     GameRecord record;
     const GameSettings& settings() const { return settings_; }
+    // The player's hints, on or off from the next key on (a resumed game takes the session's).
+    void setHints(bool on) { settings_.hints = on; }
     const Screen& screen() const { return screen_; }
     Screen& screen() { return screen_; }
 
@@ -93,6 +95,9 @@ class Game {
     // The score line brought up to date, the message, its pause, and the count of the play
     // once the play has begun.
     void show(std::string_view text, long pause);
+    // A message that keeps the pause of the last one, shown as say shows it, with the keys
+    // typed before it stood on the screen dropped: those typed during its pause are kept.
+    void sayDroppingTypedAhead(std::string_view text);
     void startSequence();
     void resetSequence();
     void pegCard(Card card);
@@ -111,6 +116,7 @@ class Game {
     long pause_ = 0;           // the pause of the last message that named one, in the host's counts
     bool playBegun_ = false;   // the count of the play stands at the top right from then on
     bool discarding_ = false;  // the computer holds six cards until the play is set up
+    bool cuttingForFirstBox_ = false;  // the box has no owner until this cut decides
 };
 
 }  // namespace crib

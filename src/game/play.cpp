@@ -205,7 +205,7 @@ void Game::pegCard(Card card) {
         ranks[static_cast<std::size_t>(i)] = record.sequence[i].rank;
     const PegPoints points = pegPoints(
         std::span<const int>(ranks.data(), static_cast<std::size_t>(record.sequence.size())),
-        card.rank, record.count);
+        card.rank, record.count, settings_.rules);
 
     if (points.fifteen) say("FIFTEEN FOR TWO ", Pause::Long);
     if (points.thirtyOne) {

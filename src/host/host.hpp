@@ -38,6 +38,11 @@ class Host {
     virtual std::uint32_t seed() = 0;
     // One tone byte to an output port of the machine.
     virtual void sendPort(int port, int value) = 0;
+    // The screen brought up to date, then every key typed so far and not yet read thrown
+    // away: the next key read is one pressed after what the screen now shows. For a prompt
+    // that must not take a key typed ahead by accident; elsewhere keys typed ahead wait for
+    // the next prompt. A host with no keyboard of its own (a script, a replay) keeps them.
+    virtual void dropTypedAhead() {}
 };
 
 }  // namespace crib

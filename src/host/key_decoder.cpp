@@ -30,7 +30,8 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<int>& keys) {
 }
 
 void KeyDecoder::finish(std::vector<int>& keys) {
-    keys.push_back(kOtherKey);
+    if (!dropping_) keys.push_back(kOtherKey);
+    dropping_ = false;
     state_ = State::Ground;
 }
 

@@ -34,6 +34,10 @@ class KeyDecoder {
     int timeoutMs() const { return state_ == State::Paste ? kPasteTimeoutMs : kEscapeTimeoutMs; }
     // No more bytes came in time: what was started counts as one key, kOtherKey.
     void expire(std::vector<int>& keys);
+    // Drops the key now started: the rest of its bytes are still read as part of it (so that
+    // the digits of an escape sequence or the text of a paste never become keys), but when it
+    // is complete it gives no key.
+    void dropPending() { dropping_ = pending(); }
 
   private:
     enum class State { Ground, Escape, Csi, CsiBracket, Ss3, Utf8, Paste };
@@ -45,6 +49,7 @@ class KeyDecoder {
     int utf8Left_ = 0;          // continuation bytes still due
     std::string params_;        // parameter bytes of a CSI sequence, to recognise a paste
     std::size_t pasteEnd_ = 0;  // bytes of the paste's end marker matched so far
+    bool dropping_ = false;     // the key now started gives no key
 };
 
 }  // namespace crib

@@ -36,6 +36,7 @@ class PacedHost : public Host {
     }
     std::uint32_t seed() override { return host_.seed(); }
     void sendPort(int port, int value) override { host_.sendPort(port, value); }
+    void dropTypedAhead() override { host_.dropTypedAhead(); }
 
   private:
     Host& host_;

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -141,11 +142,16 @@ std::string_view endingLine(int sig) {
     }
 }
 
+std::atomic<const char*> lastWords{nullptr};
+
 void onEndingSignal(int sig) {
     if (!session.restored) {
         session.restored = 1;
         leaveTerminal();
-        if (session.active) writeAll(2, endingLine(sig), false);
+        if (session.active) {
+            writeAll(2, endingLine(sig), false);
+            if (const char* words = lastWords.load()) writeAll(2, words, std::strlen(words), false);
+        }
     }
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -232,6 +238,8 @@ GlyphStyle glyphStyleFromEnvironment() {
     style.colour = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
     return style;
 }
+
+void setLastWords(const char* text) noexcept { lastWords.store(text); }
 
 void restoreTerminal() noexcept {
     sigset_t all, old;
@@ -515,6 +523,14 @@ std::uint32_t TerminalHost::seed() {
         if (n == static_cast<ssize_t>(sizeof value)) return value;
         if (n < 0 && errno != EINTR) return std::random_device{}();
     }
+}
+
+void TerminalHost::dropTypedAhead() {
+    flush();
+    if (!inIsTty_) return;
+    keys_.clear();
+    decoder_.dropPending();
+    ::tcflush(inFd_, TCIFLUSH);
 }
 
 void TerminalHost::sendPort(int port, int value) {

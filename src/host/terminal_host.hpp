@@ -42,6 +42,10 @@ GlyphStyle glyphStyleFromEnvironment();
 // anywhere (at exit, from a signal handler); only the first call does anything.
 void restoreTerminal() noexcept;
 
+// Text for standard error after the line of a signal that ends the process (what the game has
+// to say about its files), or nullptr for none. The text must stay valid while it is set.
+void setLastWords(const char* text) noexcept;
+
 class TerminalHost : public Host {
   public:
     // A wait of 2250 counts lasts one second.
@@ -63,6 +67,10 @@ class TerminalHost : public Host {
     void wait(long counts) override;
     std::uint32_t seed() override;
     void sendPort(int port, int value) override;
+    // Sends what the game has written, then discards what the keyboard has sent and the game
+    // has not read: the keys decoded, the key whose bytes have only begun to come, and what
+    // the terminal holds. Keys from a file or a pipe are kept: nobody typed them ahead.
+    void dropTypedAhead() override;
 
     // Where the tone bytes of port 80 go (nullptr: nowhere).
     void setTonePort(std::unique_ptr<TonePort> tones);

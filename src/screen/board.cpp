@@ -84,7 +84,7 @@ void Screen::scoreLine(const ScoreLine& line) {
     first += rightAligned(line.score[Player::Computer], 4);
     write(first);
     printAt(0, 25, rightAligned(line.score[Player::User], 4));
-    printAt(0, 35, line.boxOwner == Player::User ? "YOURS" : "MINE ");
+    printAt(0, 35, !line.boxOwner ? "     " : *line.boxOwner == Player::User ? "YOURS" : "MINE ");
     std::string last = rightAligned(line.myCards, 4);
     last += reverseOff;
     last += emphasisOff;

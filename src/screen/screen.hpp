@@ -5,6 +5,7 @@
 // message, which points and when the game ends are the flow's to say.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace crib {
 // What the score line at the top shows.
 struct ScoreLine {
     PerPlayer<int> score;
-    Player boxOwner = Player::Computer;
+    // Nothing while the players have still to cut for the first box: no owner is shown.
+    std::optional<Player> boxOwner = Player::Computer;
     int myCards = 0;  // the figure under "CARDS IN MY HAND"
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace crib::store {
 
@@ -28,7 +29,18 @@ bool isTimestamp(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (shape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != shape[i]) return false;
     }
-    return true;
+    auto number = [text](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    // A leap second is a real time.
+    return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 60;
 }
 
 bool isLowerWord(std::string_view s) {
@@ -111,10 +123,13 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-int readAll(int fd, std::string& text) {
+int readAll(int fd, std::string& text, std::uint64_t limit) {
     text.clear();
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<std::uint64_t>(st.st_size) > limit) return EFBIG;
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buffer[65536];
     off_t offset = 0;
     for (;;) {
@@ -124,9 +139,103 @@ int readAll(int fd, std::string& text) {
             return errno;
         }
         if (n == 0) return 0;
+        if (text.size() + static_cast<std::size_t>(n) > limit) return EFBIG;  // it grew
         text.append(buffer, static_cast<std::size_t>(n));
         offset += n;
     }
+}
+
+std::string kindOfFile(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "a device";
+        case S_IFLNK:
+            return "a symbolic link";
+        default:
+            return "not a regular file";
+    }
+}
+
+Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode, bool followLinks,
+                   std::string_view what) {
+    Opened opened;
+    const int how = flags | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    Fd fd(::open(file.c_str(), how, static_cast<mode_t>(mode)));
+    if (!fd) {
+        opened.error = errno;
+        struct stat st {};
+        if (opened.error == ELOOP && !followLinks && ::lstat(file.c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode)) {
+            opened.reason = file.string() + " is a symbolic link, which crib does not follow";
+        } else {
+            opened.reason = failure(what, file, opened.error);
+        }
+        return opened;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        opened.error = errno;
+        opened.reason = failure("cannot open", file, opened.error);
+        return opened;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        opened.error = EINVAL;
+        const std::string kind = kindOfFile(st.st_mode);
+        opened.reason = file.string() + " is " + kind +
+                        (kind == "not a regular file" ? "" : ", not a regular file");
+        return opened;
+    }
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status >= 0) ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK);
+    opened.fd = std::move(fd);
+    return opened;
+}
+
+int forEachLine(int fd, std::size_t longest,
+                const std::function<void(std::string_view line, bool tooLong)>& each) {
+    std::string line;
+    bool tooLong = false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
+        while (!chunk.empty()) {
+            const std::size_t nl = chunk.find('\n');
+            const std::string_view part = chunk.substr(0, nl);
+            if (!tooLong) {
+                if (line.size() + part.size() > longest) {
+                    tooLong = true;
+                    line.clear();
+                } else if (nl != std::string_view::npos && line.empty()) {
+                    each(part, false);  // the whole line in the buffer: no copy
+                    chunk.remove_prefix(nl + 1);
+                    continue;
+                } else {
+                    line.append(part);
+                }
+            }
+            if (nl == std::string_view::npos) break;
+            each(tooLong ? std::string_view{} : std::string_view(line), tooLong);
+            line.clear();
+            tooLong = false;
+            chunk.remove_prefix(nl + 1);
+        }
+    }
+    if (tooLong || !line.empty())
+        each(tooLong ? std::string_view{} : std::string_view(line), tooLong);
+    return 0;
 }
 
 int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -17,7 +17,7 @@ std::string utcTimestamp(std::time_t when);
 
 namespace detail {
 
-// True for text of the shape utcTimestamp writes.
+// True for text of the shape utcTimestamp writes that names a real date and time.
 bool isTimestamp(std::string_view text);
 
 // The alphabets of the store's words, names and values.
@@ -72,8 +72,30 @@ std::string failure(std::string_view what, const std::filesystem::path& path, in
 // less (then the rest, until an error). Returns 0 or the errno of the failure.
 int writeAll(int fd, std::string_view bytes);
 
-// Reads the whole file from offset 0 into `text`. Returns 0 or an errno.
-int readAll(int fd, std::string& text);
+// Reads the whole file from offset 0 into `text`, but nothing of a file longer than `limit`
+// bytes (EFBIG). Returns 0 or an errno.
+int readAll(int fd, std::string& text, std::uint64_t limit);
+
+// How a file in crib's folders is opened: never through a symbolic link, never blocking on
+// a FIFO or a device (O_NONBLOCK until it is known to be a regular file), and only when it is
+// a regular file. `followLinks` is for a file the user named.
+struct Opened {
+    Fd fd;
+    int error = 0;       // the errno when there is no file; 0 when there is one
+    std::string reason;  // what stands in the way: "cannot open X: ...", "X is a FIFO, not a file"
+    explicit operator bool() const { return static_cast<bool>(fd); }
+};
+Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode = 0600,
+                   bool followLinks = false, std::string_view what = "cannot open");
+
+// What a path that is not a regular file is: "a folder", "a FIFO", "a symbolic link", ...
+std::string kindOfFile(unsigned mode);
+
+// Reads a file line by line, without holding more than one line: hands each line (without its
+// line feed; the last one even without it) to `each`, or, for a line longer than `longest`,
+// an empty view and `tooLong` true. Returns 0 or an errno.
+int forEachLine(int fd, std::size_t longest,
+                const std::function<void(std::string_view line, bool tooLong)>& each);
 
 // Renames without replacing a file that has the name already. Returns 0 or an errno (EEXIST
 // when the name is taken).

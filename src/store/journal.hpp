@@ -17,12 +17,23 @@
 //   seed 3735928559                the seed of a shuffle, 0 to 4294967295, in decimal
 //   key 65                         a key the game took: 0 to 255 a byte, 256 a key no prompt
 //                                  accepts (an escape sequence, a multi-byte character)
+//   set hints on                   a preference of the player changed at this point of the
+//                                  game (a game resumed with other hints or another pace):
+//                                  a name and a value as for an option; the keys that follow
+//                                  were taken under it
 //   end over                       the last line, once the game is over ("over") or given up
 //                                  ("abandoned"); a word of a-z
 //
 // The format line, program, started and the options make the header, which comes before any
-// seed or key; program and started appear once each. A change to this format that an older
-// crib could misread gets a new version number.
+// seed, key or set; program and started appear once each. A change to this format that an
+// older crib could misread gets a new version number. (The set record came after the first
+// version: a crib that does not know it reads the game up to it, and puts the rest aside as
+// damage, whole and with a note; it misreads nothing, so the version stays 1.)
+//
+// A journal is a few kilobytes (a game to 121 takes some two thousand records); a file larger
+// than kLargestJournal, or with a line longer than kLongestJournalLine, is no game's and is
+// refused whole. A last line without its line feed is the record being written when the game
+// stopped only while it could be the start of a record; anything else there is damage.
 //
 // Every record is appended with one write(2) and flushed with fdatasync(2) before the game goes
 // on, so a crash, kill -9 or power cut loses at most the record being written. While a game is
@@ -45,6 +56,9 @@ namespace crib::store {
 
 inline constexpr int kJournalVersion = 1;
 inline constexpr int kHighestJournalKey = 256;
+// 4 MiB: some 500,000 records, a thousand games' worth, or a key held down for hours.
+inline constexpr std::uint64_t kLargestJournal = 4u << 20;
+inline constexpr std::size_t kLongestJournalLine = 4096;
 
 // A seed or a key, in the order the game took them.
 struct JournalRecord {
@@ -56,6 +70,14 @@ struct JournalRecord {
 
 using JournalOptions = std::vector<std::pair<std::string, std::string>>;
 
+// A set record: a preference changed before the record `before` (an index into the records).
+struct JournalSetting {
+    std::size_t before = 0;
+    std::string name;
+    std::string value;
+    bool operator==(const JournalSetting&) const = default;
+};
+
 // What a journal holds.
 struct Journal {
     int version = 0;
@@ -63,7 +85,8 @@ struct Journal {
     std::string started;
     JournalOptions options;  // in the order written
     std::vector<JournalRecord> records;
-    std::optional<std::string> ended;  // the word of the end line: "over", "abandoned"
+    std::vector<JournalSetting> settings;  // the set records, in order
+    std::optional<std::string> ended;      // the word of the end line: "over", "abandoned"
 };
 
 // The first fault found in a journal; reading stops there.
@@ -77,7 +100,9 @@ enum class JournalDamage {
                     // whole, a second program or started line, anything after the end line
     otherVersion,   // another format version: nothing in the file can be used
     notAJournal,    // an empty file, or a first line that is not a journal's
-    unreadable,     // the file could not be opened or read
+    noHeader,       // the header is not whole: the game's terms are not known
+    tooLarge,       // larger than any game's journal
+    unreadable,     // the file could not be opened or read, or is no regular file
 };
 
 struct JournalReading {
@@ -87,15 +112,21 @@ struct JournalReading {
     std::string description;     // e.g. "line 12 is cut short"; "" without damage
     std::size_t cleanBytes = 0;  // the length of the part of the file that was read cleanly
 
-    // False when nothing in the file can be used: another version, not a journal, unreadable.
+    std::size_t headerLines = 0;  // the lines of the header
+
+    // False when nothing in the file can be used: another version, not a journal, no whole
+    // header, too large, unreadable.
     bool usable() const;
+    // The line of the record `index` (from 0), from 1.
+    std::size_t lineOf(std::size_t index) const;
 };
 
 // Parses journal text. Never fails: the damage, if any, is described.
 JournalReading parseJournal(std::string_view text);
 
-// Reads and parses a journal file (no lock is taken: a game may be writing it).
-JournalReading readJournal(const std::filesystem::path& file);
+// Reads and parses a journal file (no lock is taken: a game may be writing it). Only a regular
+// file is read, and through a symbolic link only with `followLinks` (a file the user named).
+JournalReading readJournal(const std::filesystem::path& file, bool followLinks = false);
 
 // The lines of the format, as the writer writes them.
 bool isJournalName(std::string_view name);    // an option's name
@@ -103,12 +134,17 @@ bool isJournalValue(std::string_view value);  // an option's value, the program'
 bool isJournalWord(std::string_view word);    // the word of an end line
 inline constexpr std::string_view kJournalFormatWord = "crib-journal";
 
+// The reading of a file that cannot be read: unreadable, or too large (EFBIG).
+JournalReading unreadableJournal(const std::filesystem::path& file, int error,
+                                 const std::string& reason);
+
 namespace detail {
 // A reading with where its lines end, for the writer that cuts the file back.
 struct ParsedJournal {
     JournalReading reading;
-    std::vector<std::size_t> recordEnds;  // the offset after each seed or key line
-    std::size_t headerEnd = 0;            // the offset after the last header line
+    // The offset after each seed or key line, and after the set lines that follow it.
+    std::vector<std::size_t> recordEnds;
+    std::size_t headerEnd = 0;  // the offset after the header and the set lines that follow it
 };
 ParsedJournal parseJournalLines(std::string_view text);
 }  // namespace detail

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "store/file_util.hpp"
@@ -68,16 +69,28 @@ bool hasShape(const std::string& name, std::string_view prefix, std::string_view
            name.ends_with(suffix);
 }
 
-// The files of `folder` whose names have the given shape, latest modified first.
+// The regular files of `folder` whose names have the given shape, latest modified first; a
+// symbolic link or anything else of the name is passed over, and named in `passedOver`.
 std::vector<Entry> list(const std::filesystem::path& folder, std::string_view prefix,
-                        std::string_view suffix) {
+                        std::string_view suffix, std::vector<std::string>* passedOver = nullptr) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!hasShape(it->path().filename().string(), prefix, suffix)) continue;
         std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
+        const auto status = it->symlink_status(ec2);
+        if (ec2) continue;
+        if (status.type() != std::filesystem::file_type::regular) {
+            if (passedOver != nullptr) {
+                passedOver->push_back(it->path().string() + " is " +
+                                      (status.type() == std::filesystem::file_type::symlink
+                                           ? "a symbolic link"
+                                           : "not a regular file") +
+                                      "; it was left alone");
+            }
+            continue;
+        }
         const auto modified = it->last_write_time(ec2);
         if (ec2) continue;
         entries.push_back({it->path(), modified});
@@ -113,10 +126,16 @@ std::filesystem::path damagedName(const std::filesystem::path& file, int n) {
 
 }  // namespace detail
 
-std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder) {
-    for (const Entry& entry : list(folder, kPrefix, kSuffix)) {
-        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd || endsWithEndLine(fd.get()) || !detail::lockNow(fd.get())) continue;
+std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
+                                                    std::vector<std::string>* passedOver) {
+    for (const Entry& entry : list(folder, kPrefix, kSuffix, passedOver)) {
+        detail::Opened opened = detail::openRegular(entry.path, O_RDONLY);
+        if (!opened) {
+            if (passedOver != nullptr && opened.error != ENOENT)
+                passedOver->push_back(opened.reason + "; it was left alone");
+            continue;
+        }
+        if (endsWithEndLine(opened.fd.get()) || !detail::lockNow(opened.fd.get())) continue;
         return entry.path;
     }
     return std::nullopt;
@@ -141,9 +160,11 @@ std::string markAbandoned(const std::filesystem::path& file) {
 }
 
 Renamed renameDamaged(const std::filesystem::path& file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) return {{}, failure("cannot open", file, errno)};
-    if (!detail::lockNow(fd.get())) {
+    // A file that cannot be opened (its mode forbids reading) cannot be written by a crib
+    // either: it is renamed without the lock.
+    detail::Opened opened = detail::openRegular(file, O_RDONLY);
+    if (!opened && opened.error != EACCES) return {{}, opened.reason};
+    if (opened && !detail::lockNow(opened.fd.get())) {
         if (errno == EWOULDBLOCK) return {{}, file.string() + " is in use by another crib"};
         return {{}, failure("cannot lock", file, errno)};
     }
@@ -163,11 +184,12 @@ std::size_t pruneJournals(const std::filesystem::path& folder, std::size_t keepF
     std::size_t removed = 0;
     std::size_t finished = 0;
     for (const Entry& entry : list(folder, kPrefix, kSuffix)) {
-        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
+        detail::Opened opened = detail::openRegular(entry.path, O_RDONLY);
+        const Fd& fd = opened.fd;
         if (!fd || !endsWithEndLine(fd.get())) continue;
         if (++finished <= keepFinished || !detail::lockNow(fd.get())) continue;
         std::string text;
-        if (detail::readAll(fd.get(), text) != 0) continue;
+        if (detail::readAll(fd.get(), text, kLargestJournal) != 0) continue;
         const JournalReading r = parseJournal(text);
         if (r.damage != JournalDamage::none || !r.journal.ended) continue;
         if (::unlink(entry.path.c_str()) == 0) ++removed;
@@ -177,8 +199,9 @@ std::size_t pruneJournals(const std::filesystem::path& folder, std::size_t keepF
     const auto aMinuteAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
     for (const Entry& entry : list(folder, kTemporaryPrefix, kTemporarySuffix)) {
         if (entry.modified > aMinuteAgo) continue;
-        Fd fd(::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd && detail::lockNow(fd.get()) && ::unlink(entry.path.c_str()) == 0) ++removed;
+        const detail::Opened opened = detail::openRegular(entry.path, O_RDONLY);
+        if (opened && detail::lockNow(opened.fd.get()) && ::unlink(entry.path.c_str()) == 0)
+            ++removed;
     }
     return removed;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/journal.hpp"
 
@@ -25,7 +26,10 @@ std::filesystem::path damagedName(const std::filesystem::path& file, int n);
 // The most recently played (latest modified) unfinished journal in `folder` that no other
 // process holds locked; the lock is not kept, so resume may still find it taken. A journal is
 // unfinished when its last line is not an end line (a damaged one counts as unfinished).
-std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder);
+// Journals passed over (a symbolic link, a file that cannot be opened) are named in
+// `passedOver`, a line each.
+std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
+                                                    std::vector<std::string>* passedOver = nullptr);
 
 // The most recently modified journal in `folder`, finished or not, for a review.
 std::optional<std::filesystem::path> findLatest(const std::filesystem::path& folder);

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "store/file_util.hpp"
 #include "store/journal.hpp"
@@ -61,6 +63,38 @@ bool Parser::firstLine(std::string_view word, std::string_view value) {
     return true;
 }
 
+// True when `partial`, a last line without its line feed, could be the start of a body record
+// cut off as it was written: anything else there (a long line, a carriage return, a byte no
+// record has) is damage, not a record cut short.
+bool couldStartRecord(std::string_view partial) {
+    constexpr std::size_t kLongestBodyRecord = 64;
+    constexpr std::string_view kWords[] = {"seed", "key", "end", "set"};
+    if (partial.size() > kLongestBodyRecord) return false;
+    const std::size_t space = partial.find(' ');
+    const std::string_view word = partial.substr(0, space);
+    if (space == std::string_view::npos) {
+        return std::any_of(std::begin(kWords), std::end(kWords),
+                           [word](std::string_view w) { return w.starts_with(word); });
+    }
+    const std::string_view value = partial.substr(space + 1);
+    auto all = [value](auto ok) { return std::all_of(value.begin(), value.end(), ok); };
+    if (word == "seed" || word == "key")
+        return value.size() <= 10 && all([](char c) { return c >= '0' && c <= '9'; });
+    if (word == "end") return all([](char c) { return c >= 'a' && c <= 'z'; });
+    if (word == "set") {
+        const std::size_t split = value.find(' ');
+        const std::string_view name = value.substr(0, split);
+        if (!name.empty() && !isJournalName(name)) return false;
+        if (split == std::string_view::npos) return true;
+        const std::string_view setting = value.substr(split + 1);
+        return setting.empty() ||
+               (setting.front() != ' ' && std::all_of(setting.begin(), setting.end(), [](char c) {
+                    return c >= 0x20 && c <= 0x7e;
+                }));
+    }
+    return false;
+}
+
 bool Parser::headerLine(std::string_view word, std::string_view value) {
     bool& have = word == "program" ? haveProgram_ : haveStarted_;
     if (inBody_ || (word != "option" && have))
@@ -91,6 +125,17 @@ bool Parser::bodyLine(std::string_view word, std::string_view value, bool& recor
         journal_.ended = std::string(value);
         return true;
     }
+    if (word == "set") {
+        const std::size_t split = value.find(' ');
+        const std::string_view name = value.substr(0, split);
+        const std::string_view setting =
+            split == std::string_view::npos ? std::string_view{} : value.substr(split + 1);
+        if (!isJournalName(name) || !isJournalValue(setting))
+            return damage(JournalDamage::garbage, "is not a set line");
+        journal_.settings.push_back(
+            {journal_.records.size(), std::string(name), std::string(setting)});
+        return true;
+    }
     const bool isSeed = word == "seed";
     std::uint64_t number = 0;
     switch (readNumber(value, isSeed ? 0xffffffffu : kHighestJournalKey, number)) {
@@ -116,7 +161,8 @@ bool Parser::line(std::string_view whole, bool& record) {
     if (line_ == 1) return firstLine(word, value);
     if (journal_.ended) return damage(JournalDamage::outOfPlace, "comes after the end line");
     if (word == "program" || word == "started" || word == "option") return headerLine(word, value);
-    if (word == "seed" || word == "key" || word == "end") return bodyLine(word, value, record);
+    if (word == "seed" || word == "key" || word == "end" || word == "set")
+        return bodyLine(word, value, record);
     if (isJournalWord(word) && !value.empty())
         return damage(JournalDamage::unknownRecord,
                       "is an unknown record, \"" + std::string(word) + "\"");
@@ -136,20 +182,45 @@ ParsedJournal Parser::run(std::string_view text) {
     while (pos < text.size()) {
         ++line_;
         const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        if (end - pos > kLongestJournalLine) {
+            damage(line_ == 1 ? JournalDamage::notAJournal : JournalDamage::garbage,
+                   "is longer than any record");
+            break;
+        }
         if (nl == std::string_view::npos) {
-            damage(line_ == 1 ? JournalDamage::notAJournal : JournalDamage::cutShort,
-                   "is cut short");
+            if (line_ == 1) {
+                damage(JournalDamage::notAJournal, "is cut short");
+            } else if (haveProgram_ && haveStarted_ && couldStartRecord(text.substr(pos))) {
+                damage(JournalDamage::cutShort, "is cut short");
+            } else {
+                damage(JournalDamage::garbage, "is not a record (the last line, without its end)");
+            }
             break;
         }
         bool record = false;
+        const std::size_t settings = journal_.settings.size();
         if (!line(text.substr(pos, nl - pos), record)) break;
+        const bool isSetting = journal_.settings.size() != settings;
+        if (!inBody_) r.headerLines = line_;
         pos = nl + 1;
         r.cleanBytes = pos;
         if (record) {
             parsed_.recordEnds.push_back(pos);
-        } else if (!inBody_) {
+        } else if (!inBody_ || (isSetting && parsed_.recordEnds.empty())) {
             parsed_.headerEnd = pos;
+        } else if (isSetting) {
+            parsed_.recordEnds.back() = pos;  // a setting goes with the record before it
         }
+    }
+    if ((!haveProgram_ || !haveStarted_) && r.damage != JournalDamage::otherVersion &&
+        r.damage != JournalDamage::notAJournal) {
+        // Without its program and its start the game's terms are not known: nothing of it
+        // can be played back or continued.
+        const std::string what = r.description.empty() ? "" : " (" + r.description + ")";
+        r.damage = JournalDamage::noHeader;
+        if (r.damageLine == 0) r.damageLine = line_ + 1;
+        r.description = std::string("the header is not whole") + what;
     }
     return parsed_;
 }
@@ -165,7 +236,29 @@ bool isJournalWord(std::string_view word) { return detail::isLowerWord(word); }
 
 bool JournalReading::usable() const {
     return damage != JournalDamage::otherVersion && damage != JournalDamage::notAJournal &&
+           damage != JournalDamage::noHeader && damage != JournalDamage::tooLarge &&
            damage != JournalDamage::unreadable;
+}
+
+std::size_t JournalReading::lineOf(std::size_t index) const {
+    const auto& settings = journal.settings;
+    const auto sets = std::count_if(settings.begin(), settings.end(),
+                                    [index](const JournalSetting& s) { return s.before <= index; });
+    return headerLines + index + 1 + static_cast<std::size_t>(sets);
+}
+
+JournalReading unreadableJournal(const std::filesystem::path& file, int error,
+                                 const std::string& reason) {
+    JournalReading r;
+    if (error == EFBIG) {
+        r.damage = JournalDamage::tooLarge;
+        r.description = file.string() + " is larger than any game's journal (more than " +
+                        std::to_string(kLargestJournal >> 20) + " MiB)";
+    } else {
+        r.damage = JournalDamage::unreadable;
+        r.description = reason.empty() ? failure("cannot read", file, error) : reason;
+    }
+    return r;
 }
 
 namespace detail {
@@ -176,16 +269,12 @@ JournalReading parseJournal(std::string_view text) {
     return detail::parseJournalLines(text).reading;
 }
 
-JournalReading readJournal(const std::filesystem::path& file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+JournalReading readJournal(const std::filesystem::path& file, bool followLinks) {
+    detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, followLinks);
+    if (!opened) return unreadableJournal(file, opened.error, opened.reason);
     std::string text;
-    const int error = fd ? detail::readAll(fd.get(), text) : errno;
-    if (error != 0) {
-        JournalReading r;
-        r.damage = JournalDamage::unreadable;
-        r.description = failure("cannot read", file, error);
-        return r;
-    }
+    if (const int error = detail::readAll(opened.fd.get(), text, kLargestJournal); error != 0)
+        return unreadableJournal(file, error, "");
     return parseJournal(text);
 }
 

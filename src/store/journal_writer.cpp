@@ -87,24 +87,28 @@ JournalWriter JournalWriter::create(const std::filesystem::path& folder,
 JournalWriter JournalWriter::resume(const std::filesystem::path& file) {
     JournalWriter w;
     w.path_ = file;
-    Fd fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
-    if (!fd && (errno == EROFS || errno == EACCES)) {
+    detail::Opened opened = detail::openRegular(file, O_RDWR | O_APPEND);
+    if (!opened && (opened.error == EROFS || opened.error == EACCES)) {
         // It can still be played back; continueAfter then reports why it cannot be written.
-        w.cannotWrite_ = failure("cannot write", file, errno);
-        fd = Fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        w.cannotWrite_ = failure("cannot write", file, opened.error);
+        opened = detail::openRegular(file, O_RDONLY);
     }
-    if (!fd) {
-        w.fail(failure("cannot open", file, errno));
+    if (!opened) {
+        w.reading_ = unreadableJournal(file, opened.error, opened.reason);
+        w.fail(w.reading_.description);
         return w;
     }
+    Fd fd = std::move(opened.fd);
     if (!detail::lockNow(fd.get())) {
         w.fail(errno == EWOULDBLOCK ? file.string() + " is in use by another crib"
                                     : failure("cannot lock", file, errno));
         return w;
     }
     std::string text;
-    if (const int error = detail::readAll(fd.get(), text); error != 0) {
-        w.fail(failure("cannot read", file, error));
+    if (const int error = detail::readAll(fd.get(), text, kLargestJournal); error != 0) {
+        w.reading_ = unreadableJournal(file, error, "");
+        w.fail(w.reading_.description);
+        w.fd_ = std::move(fd);  // the lock is kept while the file is put aside
         return w;
     }
     detail::ParsedJournal parsed = detail::parseJournalLines(text);
@@ -123,9 +127,8 @@ void JournalWriter::continueAfter(std::size_t records) {
         return;
     }
     const Journal& j = reading_.journal;
-    if (!reading_.usable() || j.program.empty() || j.started.empty()) {
-        fail("cannot continue " + path_.string() + ": " +
-             (reading_.description.empty() ? "its header is not whole" : reading_.description));
+    if (!reading_.usable()) {
+        fail("cannot continue " + path_.string() + ": " + reading_.description);
         return;
     }
     if (!cannotWrite_.empty()) {
@@ -139,7 +142,7 @@ void JournalWriter::continueAfter(std::size_t records) {
         (reading_.damage == JournalDamage::none || reading_.damage == JournalDamage::cutShort);
     if (!onlyCutShort && size_ > keep) {
         std::string text;
-        if (const int error = detail::readAll(fd_.get(), text); error != 0) {
+        if (const int error = detail::readAll(fd_.get(), text, kLargestJournal); error != 0) {
             fail(failure("cannot read", path_, error));
             return;
         }
@@ -162,6 +165,7 @@ void JournalWriter::continueAfter(std::size_t records) {
             fail(failure("cannot write", aside, error));
             return;
         }
+        aside_ = aside;
     }
     if (size_ != keep) {
         if (::ftruncate(fd_.get(), static_cast<off_t>(keep)) != 0 || ::fdatasync(fd_.get()) != 0) {
@@ -171,6 +175,14 @@ void JournalWriter::continueAfter(std::size_t records) {
     }
     size_ = keep;
     appending_ = true;
+}
+
+void JournalWriter::set(std::string_view name, std::string_view value) {
+    if (!isJournalName(name) || !isJournalValue(value)) {
+        fail("cannot write the setting \"" + std::string(name) + "\" to the journal");
+        return;
+    }
+    append("set " + std::string(name) + " " + std::string(value) + "\n");
 }
 
 void JournalWriter::seed(std::uint32_t value) { append("seed " + std::to_string(value) + "\n"); }

@@ -46,8 +46,10 @@ class JournalWriter {
 
     // Takes an existing journal to continue a game that was interrupted: locks it (a failure if
     // another process holds it) and reads it under the lock; reading() then says what it
-    // holds. Nothing is written until continueAfter. A file that can be read but not written
-    // (a read-only file system) is still taken, for playing back; continueAfter then fails.
+    // holds (a file that cannot be read or is too large is a failure, with reading() saying
+    // so: not usable; the lock is kept while the file is put aside). Nothing is written until
+    // continueAfter. A file that can be read but not written (a read-only file system) is still
+    // taken, for playing back; continueAfter then fails.
     static JournalWriter resume(const std::filesystem::path& file);
 
     // What resume read; empty for a writer from create.
@@ -61,6 +63,8 @@ class JournalWriter {
     void continueAfter(std::size_t records);
 
     void seed(std::uint32_t value);
+    // A set record: a preference of the player changed here (names and values as for options).
+    void set(std::string_view name, std::string_view value);
     void key(int value);  // 0..kHighestJournalKey
     // Appends the end line and closes the file; nothing is written after it.
     void end(std::string_view word);
@@ -69,6 +73,8 @@ class JournalWriter {
     // The first failure: "cannot write /home/u/.local/state/crib/game-...: No space left on
     // device"; "" if none.
     const std::string& error() const { return error_; }
+    // The copy of the whole file continueAfter made before it cut the file; empty if none.
+    const std::filesystem::path& keptAside() const { return aside_; }
     // The journal's file; empty if there is none.
     const std::filesystem::path& path() const { return path_; }
     // True while records are being appended.
@@ -87,7 +93,8 @@ class JournalWriter {
     JournalReading reading_;
     std::vector<std::size_t> recordEnds_;  // after resume: the file offset after each record
     std::size_t headerEnd_ = 0;
-    std::string cannotWrite_;  // after resume of a file this process may only read
+    std::string cannotWrite_;
+    std::filesystem::path aside_;  // after resume of a file this process may only read
 };
 
 }  // namespace crib::store

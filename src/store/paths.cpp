@@ -1,8 +1,10 @@
 #include "store/paths.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "store/file_util.hpp"
@@ -31,14 +33,35 @@ Folder locate(const std::optional<std::string>& xdg, const char* xdgName, const 
     return {std::filesystem::path(*env.home) / underHome / "crib", {}};
 }
 
-Folder made(Folder folder) {
+Folder made(Folder folder, const std::optional<std::string>& xdg, const Environment& env) {
     if (!folder.ok()) return folder;
+    // The home folder is the user's to make, never crib's.
+    if (!usable(xdg)) {
+        struct stat st {};
+        if (::stat(env.home->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {{}, "the home folder " + *env.home + " does not exist"};
+    }
     std::string error = makeFolders(folder.path);
     if (!error.empty()) return {{}, std::move(error)};
+    folder.warning = othersMayWrite(folder.path);
     return folder;
 }
 
 }  // namespace
+
+std::string othersMayWrite(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return {};
+    if (st.st_uid != ::geteuid())
+        return folder.string() + " belongs to another user, who may change the games kept there";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return folder.string() + " may be written by other users (mode " + mode +
+               "), who may change the games kept there";
+    }
+    return {};
+}
 
 Environment processEnvironment() {
     return {variable("HOME"), variable("XDG_STATE_HOME"), variable("XDG_DATA_HOME"),
@@ -57,9 +80,13 @@ Folder configFolderPath(const Environment& env) {
     return locate(env.xdgConfigHome, "XDG_CONFIG_HOME", ".config", env);
 }
 
-Folder stateFolder(const Environment& env) { return made(stateFolderPath(env)); }
+Folder stateFolder(const Environment& env) {
+    return made(stateFolderPath(env), env.xdgStateHome, env);
+}
 
-Folder dataFolder(const Environment& env) { return made(dataFolderPath(env)); }
+Folder dataFolder(const Environment& env) {
+    return made(dataFolderPath(env), env.xdgDataHome, env);
+}
 
 std::string makeFolders(const std::filesystem::path& folder) {
     std::filesystem::path prefix;

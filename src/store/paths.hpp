@@ -6,7 +6,8 @@
 //   $XDG_CONFIG_HOME/crib  (default $HOME/.config/crib)        the player's config file
 //
 // An XDG variable that is unset, empty or not an absolute path is ignored and the default
-// under $HOME is used. Folders the game makes get mode 0700; folders that exist keep theirs.
+// under $HOME is used. Folders the game makes get mode 0700; folders that exist keep theirs
+// (a folder others may write to draws a warning). HOME itself is never made.
 // Nothing here throws: a folder that cannot be had comes back as an error text, and the game
 // plays on without saving.
 
@@ -32,8 +33,12 @@ Environment processEnvironment();
 struct Folder {
     std::filesystem::path path;
     std::string error;  // e.g. "HOME is not set" or "cannot make /x/crib: Read-only file system"
+    std::string warning = {};  // the folder is there, but others may write to it: why; "" if not
     bool ok() const { return error.empty(); }
 };
+
+// "" for a folder only its owner, the user, may write to; otherwise a line saying who else may.
+std::string othersMayWrite(const std::filesystem::path& folder);
 
 // The folders' paths, without touching the file system.
 Folder stateFolderPath(const Environment& env);
@@ -41,7 +46,7 @@ Folder dataFolderPath(const Environment& env);
 // The game only reads this one: it is never made.
 Folder configFolderPath(const Environment& env);
 
-// The folders, made (parents too) if they are missing.
+// The folders, made (parents too) if they are missing; the home folder itself is never made.
 Folder stateFolder(const Environment& env = processEnvironment());
 Folder dataFolder(const Environment& env = processEnvironment());
 

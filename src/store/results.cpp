@@ -333,43 +333,84 @@ std::optional<ResultRecord> parseResult(std::string_view line, std::string* why)
     return r;
 }
 
+namespace {
+
+// Reads results line by line, each game once.
+class Scanner {
+  public:
+    explicit Scanner(const std::function<void(const ResultRecord&)>& each) : each_(each) {}
+
+    void line(std::string_view line, bool tooLong) {
+        ++number_;
+        if (tooLong) {
+            scan.skippedLines.push_back(number_);
+            return;
+        }
+        if (line.empty()) return;
+        auto record = parseResult(line);
+        if (!record) {
+            scan.skippedLines.push_back(number_);
+            return;
+        }
+        // A line that names a game already read is that game again (a line copied, a result
+        // kept twice): it is counted once.
+        if (!record->game.empty() &&
+            !games_.insert(std::hash<std::string_view>{}(record->game)).second)
+            return;
+        ++scan.read;
+        each_(*record);
+    }
+
+    ResultsScan scan;
+
+  private:
+    const std::function<void(const ResultRecord&)>& each_;
+    std::size_t number_ = 0;
+    std::unordered_set<std::size_t> games_;
+};
+
+}  // namespace
+
 ResultsScan scanResults(std::string_view text,
                         const std::function<void(const ResultRecord&)>& each) {
-    ResultsScan scan;
-    std::size_t number = 0;
+    Scanner scanner(each);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        ++number;
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
         const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
-        if (line.empty()) continue;
-        if (auto record = parseResult(line)) {
-            ++scan.read;
-            each(*record);
-        } else {
-            scan.skippedLines.push_back(number);
-        }
+        scanner.line(line, line.size() > kLongestResultLine);
     }
-    return scan;
+    return std::move(scanner.scan);
 }
 
 ResultsScan scanResultsFile(const std::filesystem::path& file,
                             const std::function<void(const ResultRecord&)>& each) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
+    detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, false, "cannot read");
+    if (!opened) {
         ResultsScan scan;
-        if (errno != ENOENT) scan.error = failure("cannot read", file, errno);
+        if (opened.error != ENOENT) scan.error = opened.reason;
         return scan;
     }
-    std::string text;
-    if (const int error = detail::readAll(fd.get(), text); error != 0) {
+    struct stat st {};
+    if (::fstat(opened.fd.get(), &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_size) > kLargestResults) {
+        ResultsScan scan;
+        scan.error = file.string() + " is larger than any results file (more than " +
+                     std::to_string(kLargestResults >> 30) + " GiB); it was not read";
+        return scan;
+    }
+    Scanner scanner(each);
+    const int error = detail::forEachLine(
+        opened.fd.get(), kLongestResultLine,
+        [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); });
+    if (error != 0) {
         ResultsScan scan;
         scan.error = failure("cannot read", file, error);
         return scan;
     }
-    return scanResults(text, each);
+    return std::move(scanner.scan);
 }
 
 ResultsFile readResults(const std::filesystem::path& file) {
@@ -388,9 +429,11 @@ std::string appendResult(const std::filesystem::path& file, const ResultRecord& 
     if (line.empty()) return "cannot write the result: a field of it cannot be written";
     line += '\n';
     struct stat before {};
-    const bool existed = ::stat(file.c_str(), &before) == 0;
-    Fd fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-    if (!fd) return failure("cannot write", file, errno);
+    const bool existed = ::lstat(file.c_str(), &before) == 0;
+    detail::Opened opened =
+        detail::openRegular(file, O_RDWR | O_APPEND | O_CREAT, 0600, false, "cannot write");
+    if (!opened) return opened.reason;
+    const Fd fd = std::move(opened.fd);
     // Two games ending at once take turns; readers never wait.
     while (::flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) return failure("cannot lock", file, errno);

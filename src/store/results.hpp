@@ -37,6 +37,9 @@
 //                    line that names a game named on an earlier line is the same game, and
 //                    is counted once
 //
+// A line that names a game (game=) named on an earlier line is that game again, and is
+// passed over.
+//
 // date, winner, you, me, length, rules and hands must be there; a missing count is 0. Keys a
 // reader does not know are kept in ResultRecord::extra (a later version may add some); keys
 // are a-z, 0-9, '.', '_', '-'. A line that starts with another version word, lacks a key that
@@ -46,6 +49,7 @@
 // Nothing here throws into the game: errors come back as text.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -58,6 +62,11 @@ namespace crib::store {
 
 inline constexpr int kResultVersion = 1;
 inline constexpr int kHighestHandScore = 29;
+// A results file is read a line at a time. A line is some 400 bytes; one longer than this is
+// no result, and is skipped unread. A file larger than kLargestResults (a million games and
+// more: a game a day for thousands of years) is not read at all.
+inline constexpr std::size_t kLongestResultLine = 65536;
+inline constexpr std::uint64_t kLargestResults = std::uint64_t{1} << 30;
 
 // One player's points in a game, by what they were for, and the hands the player dealt.
 struct PlayerPoints {

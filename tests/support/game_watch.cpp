@@ -143,6 +143,7 @@ void WatchTally::add(const WatchTally& other) {
     refreshes += other.refreshes;
     cards += other.cards;
     keys += other.keys;
+    runsOutOfOrder += other.runsOutOfOrder;
 }
 
 const char* WatchTally::name(int kind) {
@@ -223,8 +224,16 @@ void GameWatch::readScoreLine() {
     if (inPlay_ ? myCards != g_.record.unplayed[Player::Computer].size()
                 : myCards != 0 && myCards != 6)
         fail("the score line does not show my cards");
-    if (screen_.text(0, 35, 5) != (g_.record.boxOwner == Player::User ? "YOURS" : "MINE "))
+    // Under the standard rules the first box has no owner until the cut for it decides: a
+    // blank stands in the owner's place until the score line first names one.
+    const std::string owner = screen_.text(0, 35, 5);
+    if (!boxOwnerShown_ && owner == "     " && g_.settings().standard()) {
+        // still cutting for the first box
+    } else if (owner != (g_.record.boxOwner == Player::User ? "YOURS" : "MINE ")) {
         fail("the score line does not show the owner of the box");
+    } else {
+        boxOwnerShown_ = true;
+    }
     if (mine < shown_[1] || yours < shown_[2]) fail("a score went down");
     if (mine != shown_[1] && yours != shown_[2]) fail("both scores changed between two refreshes");
     for (int p = 1; p <= 2; ++p) {
@@ -259,7 +268,9 @@ GameWatch::CardScore GameWatch::scoreOf(Card card) const {
     r.push_back(rank);
     const int m = static_cast<int>(r.size());
     // A run: the longest tail of the sequence, three cards or more, whose ranks are
-    // consecutive and stand in order as played, upwards or downwards.
+    // consecutive. Under the house rules they must stand in order as played, upwards or
+    // downwards; under the standard rules in any order.
+    const bool anyOrder = g_.settings().standard();
     for (int length = m; length >= 3 && s.run == 0; --length) {
         std::vector<int> tail(r.end() - length, r.end());
         std::vector<int> up = tail;
@@ -267,7 +278,11 @@ GameWatch::CardScore GameWatch::scoreOf(Card card) const {
         bool consecutive = true;
         for (int i = 1; i < length; ++i) consecutive = consecutive && up[i] == up[0] + i;
         std::vector<int> down(up.rbegin(), up.rend());
-        if (consecutive && (tail == up || tail == down)) s.run = length;
+        const bool inOrder = tail == up || tail == down;
+        if (consecutive && (inOrder || anyOrder)) {
+            s.run = length;
+            s.outOfOrder = !inOrder;
+        }
     }
     int same = 0;
     for (int i = m - 2; i >= 0 && r[i] == rank; --i) ++same;
@@ -322,6 +337,7 @@ void GameWatch::recordCard(int player, Card card) {
     if (score.run != 0) {
         credit(player, score.run, WatchTally::Run);
         ++tally_.times[WatchTally::Run];
+        if (score.outOfOrder) ++tally_.runsOutOfOrder;
     }
     pegMessages_.clear();
     played_[player][slot] = true;
@@ -564,6 +580,17 @@ void GameWatch::onMessage(const std::string& text) {
         fail("the message line does not show the message");
     if (screen_.at(21, 1).ch != kFrameSide || screen_.at(21, 72).ch != kFrameSide)
         fail("the message overran its frame");
+
+    // The cut for the first box: no owner on the score line while the players cut, the owner
+    // the cut gives from the message that tells it.
+    if (text == "PRESS SPACE BAR TO CUT FOR THE FIRST BOX" || text == "EQUAL CARDS - CUT AGAIN") {
+        if (boxOwnerShown_) fail("the score line names the owner of the box before the cut");
+    } else if (text == "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS" ||
+               text == "MY CARD IS LOWER - THE FIRST BOX IS MINE") {
+        const bool yours = text.starts_with("YOUR");
+        if (!boxOwnerShown_ || screen_.text(0, 35, 5) != (yours ? "YOURS" : "MINE "))
+            fail("the score line does not show the owner the cut gave the first box");
+    }
 
     // "ONE FOR OUT" is the go's point in the play and the last card's at its end.
     const bool lastCard = lastCardDue_;

@@ -5,14 +5,17 @@
 //   cards once, the count is at most 31, cardsLeft agrees with the cards held);
 // - its own model of the play: every card played is one the player kept and had not played,
 //   the count is the sum of the sequence, the go and the last card are scored as the rules
-//   say, the computer says it cannot go only when no card fits;
+//   say, a run as the rules in force have it (in the order played under the house rules, in
+//   any order under the standard rules), the computer says it cannot go only when no card
+//   fits;
 // - every point either score gains is explained by a message the game showed ("FIFTEEN FOR
 //   TWO ", "I SCORE n", a computer's "TOTAL SCORE FOR THESE CARDS = n", ...) or by a rule
 //   that has no message (a run in the play, the last card, a jack turned up), and every point
 //   explained is pegged: scores only rise, and both agree exactly whenever a key is read;
 // - the counts shown add up, and agree with a plain count of the five cards;
-// - after every refresh of the score line the figures are the scores, and the pegs on the
-//   board stand where the scores put them and nowhere else;
+// - after every refresh of the score line the figures are the scores, the owner of the box
+//   is named (under the standard rules a blank stands there until the cut for the first box
+//   decides), and the pegs on the board stand where the scores put them and nowhere else;
 // - nothing is written outside rows 0 to 22 and columns 1 to 78.
 
 #include <array>
@@ -63,6 +66,7 @@ struct WatchTally {
     long refreshes = 0;
     long cards = 0;
     long keys = 0;
+    long runsOutOfOrder = 0;  // runs of the play whose cards were not played in order
     void add(const WatchTally& other);
     static const char* name(int kind);
 };
@@ -95,6 +99,7 @@ class GameWatch {
     struct CardScore {
         std::vector<std::string> messages;
         int run = 0;
+        bool outOfOrder = false;  // the run's cards were not played in order
     };
 
     [[noreturn]] void fail(const std::string& what) const;
@@ -126,6 +131,7 @@ class GameWatch {
     int deferred_ = 0;  // a computer's count shown but not yet pegged (it waits for a key)
     bool pegsToCheck_ = false;
     bool over_ = false;
+    bool boxOwnerShown_ = false;  // the score line has named the owner of the box
 
     // The current write.
     Place place_;

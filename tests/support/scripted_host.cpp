@@ -56,6 +56,14 @@ int ScriptedHost::readKey() {
     return key;
 }
 
+void ScriptedHost::dropTypedAhead() {
+    ++drops_;
+    if (keepLog) dropsAt_.push_back(events_.size());
+    if (!typedAhead) return;
+    keysDropped_ += static_cast<long>(keys_.size() - next_);
+    next_ = keys_.size();
+}
+
 void ScriptedHost::wait(long counts) {
     totalWait_ += counts;
     mixEvent('P', counts);
@@ -85,6 +93,7 @@ std::vector<int> ScriptedHost::tones() const {
 void ScriptedHost::clearLog() {
     out_.clear();
     events_.clear();
+    dropsAt_.clear();
 }
 
 }  // namespace crib::test

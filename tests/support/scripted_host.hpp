@@ -35,12 +35,23 @@ class ScriptedHost : public Host {
     // The seed of the clock's seconds: a fixed sequence, so a game replays from its clock.
     std::uint32_t seed() override { return clockSeed(time_); }
     void sendPort(int port, int value) override;
+    // With typedAhead set, the keys of the script not yet read are keys typed ahead: the
+    // game's drop throws them away, and the keys from onKey (typed once the game asks, with
+    // the screen in view) are what comes next. Without it every key is kept, as a script of
+    // keys has always been played.
+    void dropTypedAhead() override;
 
     // More keys at the end of the script.
     void addKeys(std::string_view keys) { keys_ += keys; }
     void setTime(std::string time) { time_ = std::move(time); }
     // Asked for a key once the script has run out; returning a negative value ends input.
     std::function<int(ScriptedHost&)> onKey;
+    bool typedAhead = false;
+    // How often the game dropped the keys typed ahead, and how many keys it dropped.
+    long drops() const { return drops_; }
+    long keysDropped() const { return keysDropped_; }
+    // Where in the log each drop came: the number of events logged before it.
+    const std::vector<std::size_t>& dropsAt() const { return dropsAt_; }
     // Keep the full event log (off for long runs, where only the totals matter).
     bool keepLog = true;
     // Keep the digest of the log (logDigest); off where only speed matters.
@@ -75,6 +86,9 @@ class ScriptedHost : public Host {
     long totalWait_ = 0;
     long boardWait_ = 0;
     long keysRead_ = 0;
+    long drops_ = 0;
+    long keysDropped_ = 0;
+    std::vector<std::size_t> dropsAt_;
     std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a, 64 bits
     bool inWrite_ = false;
     void mix(unsigned char byte);
