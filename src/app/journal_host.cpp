@@ -32,8 +32,16 @@ void JournalHost::goLive() {
     if (onLive_) onLive_();
 }
 
+void JournalHost::openSink() {
+    if (sinkOpen_) return;
+    sinkOpen_ = true;
+    if (!quiet_) live_.flush();
+    if (sink_ != nullptr) sink_->open();
+}
+
 int JournalHost::readKey() {
     if (const auto key = nextRecorded(Recorded::Kind::Key)) return static_cast<int>(*key);
+    openSink();
     goLive();
     quiet_ = false;
     const int key = live_.readKey();
@@ -44,6 +52,7 @@ int JournalHost::readKey() {
 std::uint32_t JournalHost::seed() {
     ++seedsTaken_;
     if (const auto seed = nextRecorded(Recorded::Kind::Seed)) return *seed;
+    openSink();
     goLive();
     const std::uint32_t seed = firstSeed_ ? *firstSeed_ + (seedsTaken_ - 1) : live_.seed();
     if (sink_ != nullptr) sink_->record({Recorded::Kind::Seed, seed});
@@ -51,7 +60,9 @@ std::uint32_t JournalHost::seed() {
 }
 
 void JournalHost::wait(long counts) {
-    if (!quiet_) live_.wait(counts);
+    if (quiet_) return;
+    openSink();
+    live_.wait(counts);
 }
 
 void JournalHost::sendPort(int port, int value) {

@@ -185,12 +185,21 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
 void SavedGame::startNew(const Options& options, const std::filesystem::path& folder) {
     resumed_ = false;
     firstSeed_ = options.seed;
+    newJournalIn_ = folder;
+}
+
+void SavedGame::open() {
+    if (!newJournalIn_) return;
+    const std::filesystem::path folder = *newJournalIn_;
+    newJournalIn_.reset();
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings_, pace_, options.seed), 0});
+        folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
     store::pruneJournals(folder);
+    publish();
 }
 
 void SavedGame::continueJournal() {
+    open();
     if (continued_) return;
     continued_ = true;
     if (!resumed_) return;
