@@ -1,5 +1,6 @@
-// The first screen comes before the files: a new game's journal is made once its first screen
-// has gone out, and is there, whole and locked, before the game takes its first key. Two games
+// The first screen comes before the files: a new game's journal is made once its first screen,
+// its prompt included, has gone out, and is there, whole and locked, with the seed of the deal
+// on the screen, before the game takes its first key. Two games
 // started at once each keep to their own journal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -107,12 +108,12 @@ struct Session {
 TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) {
     struct Case {
         std::vector<std::string> args;
-        std::string firstScreen;  // what the first screen says
-        std::string beforeKey;    // the journal's records when the first key is taken
+        std::string prompt;     // the first screen's question
+        std::string beforeKey;  // the journal's records when the first key is taken
     };
     const Case cases[] = {
-        // The house rules shuffle first: the seed is in the journal before any key.
-        {{"--seed", "42"}, "SHUFFLING", "seed 42\n"},
+        // The house rules deal first: the deal's seed is in the journal before any key.
+        {{"--seed", "42"}, "CARD TO DISCARD", "seed 42\n"},
         // The standard rules ask for the cut first: the header alone, the seed after the key.
         {{"--seed", "42", "--standard"}, "CUT FOR THE FIRST BOX", ""},
     };
@@ -120,15 +121,12 @@ TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) 
         SCOPED_TRACE(c.args.back());
         ScratchFolder home;
         Session game(parseOptions(c.args).options, envIn(home));
-        int flushes = 0;
-        game.terminal.onFlush = [&](WatchingHost& t) {
-            if (flushes++ > 0) return;
-            EXPECT_TRUE(t.shows("MY SCORE"));
-            EXPECT_TRUE(t.shows(c.firstScreen));
-            // Not even a journal in the making.
-            EXPECT_TRUE(stateFiles(home).empty()) << stateFiles(home).front();
-        };
         int reads = 0;
+        bool promptOutFirst = false;
+        game.terminal.onFlush = [&](WatchingHost& t) {
+            if (reads > 0 || !stateFiles(home).empty()) return;  // not even a journal in the making
+            promptOutFirst = promptOutFirst || (t.shows("MY SCORE") && t.shows(c.prompt));
+        };
         game.terminal.onRead = [&](WatchingHost&) {
             if (reads++ > 0) return;
             const auto files = stateFiles(home);
@@ -142,7 +140,7 @@ TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) 
             EXPECT_TRUE(lockedElsewhere(files[0]));
         };
         game.play(1);
-        EXPECT_GE(flushes, 1);
+        EXPECT_TRUE(promptOutFirst);
         EXPECT_EQ(reads, 2);  // the key taken, and the read that found the input ended
         EXPECT_TRUE(game.saved.notes().empty()) << game.saved.notes()[0];
     }

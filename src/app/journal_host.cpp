@@ -36,33 +36,42 @@ void JournalHost::openSink() {
     if (sinkOpen_) return;
     sinkOpen_ = true;
     if (!quiet_) live_.flush();
-    if (sink_ != nullptr) sink_->open();
+    if (sink_ == nullptr) return;
+    sink_->open();
+    for (const Recorded& r : held_) sink_->record(r);
+    held_.clear();
+}
+
+void JournalHost::record(const Recorded& r) {
+    if (sink_ == nullptr) return;
+    if (sinkOpen_) {
+        sink_->record(r);
+    } else {
+        held_.push_back(r);
+    }
 }
 
 int JournalHost::readKey() {
     if (const auto key = nextRecorded(Recorded::Kind::Key)) return static_cast<int>(*key);
-    openSink();
     goLive();
+    openSink();
     quiet_ = false;
     const int key = live_.readKey();
-    if (sink_ != nullptr) sink_->record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
+    record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
     return key;
 }
 
 std::uint32_t JournalHost::seed() {
     ++seedsTaken_;
     if (const auto seed = nextRecorded(Recorded::Kind::Seed)) return *seed;
-    openSink();
     goLive();
     const std::uint32_t seed = firstSeed_ ? *firstSeed_ + (seedsTaken_ - 1) : live_.seed();
-    if (sink_ != nullptr) sink_->record({Recorded::Kind::Seed, seed});
+    record({Recorded::Kind::Seed, seed});
     return seed;
 }
 
 void JournalHost::wait(long counts) {
-    if (quiet_) return;
-    openSink();
-    live_.wait(counts);
+    if (!quiet_) live_.wait(counts);
 }
 
 void JournalHost::sendPort(int port, int value) {

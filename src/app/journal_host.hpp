@@ -5,9 +5,11 @@
 // given the recorded seeds and keys back in order, with no waits, tones or key reads, while
 // its screen is written as always; the real host takes over at the first key after the
 // records, so the resumed game appears at the prompt that was waiting.
-// The sink is opened once, when the game first goes to the real host (its first wait, key or
-// seed), after the screen so far has been sent: a new game's first screen is out before its
-// journal is made, and the journal is there before the first seed or key is handed to it.
+// The sink is opened once, just before the first key is read from the real host, after the
+// screen has been sent: a new game's first screen, its prompt included, is out before its
+// journal is made. The seeds the game took before that (the first deal's) are handed to the
+// sink then, in order, so the journal holds them, written and flushed, before any key is
+// taken on them.
 // Nothing in the rules or the flow knows which.
 
 #include <cstddef>
@@ -40,7 +42,7 @@ struct SettingChange {
 class RecordSink {
   public:
     virtual ~RecordSink() = default;
-    // Called once before the first record, when the screen the game has drawn so far is out:
+    // Called once, before the first record, when the screen the game has drawn so far is out:
     // the place for the files that can wait until the player has it in view.
     virtual void open() {}
     virtual void record(const Recorded& r) = 0;
@@ -98,9 +100,11 @@ class JournalHost : public Host {
     // The changes that come before the record `index`.
     void applyChanges(std::size_t index);
     void goLive();
-    // Opens the sink the first time the game goes to the real host, the screen sent first
-    // (a replay's screen stays with the rest of it, for the first key read).
+    // Opens the sink before the first key read from the real host, the screen sent first (a
+    // replay's screen stays with the rest of it, for the key read), and hands it the records
+    // taken until then.
     void openSink();
+    void record(const Recorded& r);
 
     Host& live_;
     RecordSink* sink_;
@@ -116,6 +120,7 @@ class JournalHost : public Host {
     std::function<void()> onLive_;
     bool wentLive_ = false;
     bool sinkOpen_ = false;
+    std::vector<Recorded> held_;  // taken before the sink was opened
 };
 
 }  // namespace crib

@@ -199,7 +199,6 @@ void SavedGame::open() {
 }
 
 void SavedGame::continueJournal() {
-    open();
     if (continued_) return;
     continued_ = true;
     if (!resumed_) return;
@@ -236,6 +235,7 @@ std::vector<SettingChange> SavedGame::goLive() {
 }
 
 void SavedGame::record(const Recorded& r) {
+    open();
     continueJournal();
     const bool wasOk = journal_.ok();
     if (r.kind == Recorded::Kind::Seed) {
@@ -270,6 +270,7 @@ std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, i
 }
 
 std::string SavedGame::finish(const GameRecord& game, Player winner) {
+    open();
     continueJournal();
     store::ResultRecord result = resultOf(game, settings_, winner);
     // The result names its game's journal: a game whose result was kept just before it was

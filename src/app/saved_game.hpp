@@ -5,8 +5,8 @@
 //
 // What the first screen depends on is settled at the start: the game to resume (taken and
 // locked), a journal put aside, a game given up. A new game's journal is made at open(), which
-// the journal host calls once the first screen is out and before the game takes its first
-// seed or key; the old journals are pruned there too.
+// the journal host calls once the first screen is out, before the first key is taken and
+// before the first seed is recorded; the old journals are pruned there too.
 
 #include <deque>
 #include <filesystem>
