@@ -32,12 +32,32 @@ void JournalHost::goLive() {
     if (onLive_) onLive_();
 }
 
+void JournalHost::openSink() {
+    if (sinkOpen_) return;
+    sinkOpen_ = true;
+    if (!quiet_) live_.flush();
+    if (sink_ == nullptr) return;
+    sink_->open();
+    for (const Recorded& r : held_) sink_->record(r);
+    held_.clear();
+}
+
+void JournalHost::record(const Recorded& r) {
+    if (sink_ == nullptr) return;
+    if (sinkOpen_) {
+        sink_->record(r);
+    } else {
+        held_.push_back(r);
+    }
+}
+
 int JournalHost::readKey() {
     if (const auto key = nextRecorded(Recorded::Kind::Key)) return static_cast<int>(*key);
     goLive();
+    openSink();
     quiet_ = false;
     const int key = live_.readKey();
-    if (sink_ != nullptr) sink_->record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
+    record({Recorded::Kind::Key, static_cast<std::uint32_t>(key)});
     return key;
 }
 
@@ -46,7 +66,7 @@ std::uint32_t JournalHost::seed() {
     if (const auto seed = nextRecorded(Recorded::Kind::Seed)) return *seed;
     goLive();
     const std::uint32_t seed = firstSeed_ ? *firstSeed_ + (seedsTaken_ - 1) : live_.seed();
-    if (sink_ != nullptr) sink_->record({Recorded::Kind::Seed, seed});
+    record({Recorded::Kind::Seed, seed});
     return seed;
 }
 

@@ -5,6 +5,11 @@
 // given the recorded seeds and keys back in order, with no waits, tones or key reads, while
 // its screen is written as always; the real host takes over at the first key after the
 // records, so the resumed game appears at the prompt that was waiting.
+// The sink is opened once, just before the first key is read from the real host, after the
+// screen has been sent: a new game's first screen, its prompt included, is out before its
+// journal is made. The seeds the game took before that (the first deal's) are handed to the
+// sink then, in order, so the journal holds them, written and flushed, before any key is
+// taken on them.
 // Nothing in the rules or the flow knows which.
 
 #include <cstddef>
@@ -37,6 +42,9 @@ struct SettingChange {
 class RecordSink {
   public:
     virtual ~RecordSink() = default;
+    // Called once, before the first record, when the screen the game has drawn so far is out:
+    // the place for the files that can wait until the player has it in view.
+    virtual void open() {}
     virtual void record(const Recorded& r) = 0;
 };
 
@@ -61,6 +69,10 @@ class JournalHost : public Host {
     // game took, so a replay has nothing to drop.
     void dropTypedAhead() override {
         if (!replaying()) live_.dropTypedAhead();
+    }
+    // A replay's screen goes out when the real host takes over, as one.
+    void flush() override {
+        if (!quiet_) live_.flush();
     }
 
     // The changes of the player's preferences in the replay: each is handed to `apply` just
@@ -88,6 +100,11 @@ class JournalHost : public Host {
     // The changes that come before the record `index`.
     void applyChanges(std::size_t index);
     void goLive();
+    // Opens the sink before the first key read from the real host, the screen sent first (a
+    // replay's screen stays with the rest of it, for the key read), and hands it the records
+    // taken until then.
+    void openSink();
+    void record(const Recorded& r);
 
     Host& live_;
     RecordSink* sink_;
@@ -102,6 +119,8 @@ class JournalHost : public Host {
     std::function<void(const SettingChange&)> apply_;
     std::function<void()> onLive_;
     bool wentLive_ = false;
+    bool sinkOpen_ = false;
+    std::vector<Recorded> held_;  // taken before the sink was opened
 };
 
 }  // namespace crib

@@ -185,9 +185,17 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
 void SavedGame::startNew(const Options& options, const std::filesystem::path& folder) {
     resumed_ = false;
     firstSeed_ = options.seed;
+    newJournalIn_ = folder;
+}
+
+void SavedGame::open() {
+    if (!newJournalIn_) return;
+    const std::filesystem::path folder = *newJournalIn_;
+    newJournalIn_.reset();
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings_, pace_, options.seed), 0});
+        folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
     store::pruneJournals(folder);
+    publish();
 }
 
 void SavedGame::continueJournal() {
@@ -227,6 +235,7 @@ std::vector<SettingChange> SavedGame::goLive() {
 }
 
 void SavedGame::record(const Recorded& r) {
+    open();
     continueJournal();
     const bool wasOk = journal_.ok();
     if (r.kind == Recorded::Kind::Seed) {
@@ -261,6 +270,7 @@ std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, i
 }
 
 std::string SavedGame::finish(const GameRecord& game, Player winner) {
+    open();
     continueJournal();
     store::ResultRecord result = resultOf(game, settings_, winner);
     // The result names its game's journal: a game whose result was kept just before it was

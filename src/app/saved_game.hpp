@@ -2,8 +2,14 @@
 // The game as it is kept on disk: the journal it is played into (a new one, or the journal of
 // an unfinished game that it resumes), and its result once it is over. Whatever goes wrong with
 // the files, the game plays on; what went wrong is said in one line at the end.
+//
+// What the first screen depends on is settled at the start: the game to resume (taken and
+// locked), a journal put aside, a game given up. A new game's journal is made at open(), which
+// the journal host calls once the first screen is out, before the first key is taken and
+// before the first seed is recorded; the old journals are pruned there too.
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +56,10 @@ class SavedGame : public RecordSink {
     // that is not the one the journal last recorded. Returns those changes, for the game.
     std::vector<SettingChange> goLive();
 
+    // For a new game: its journal made, its header written and flushed under its lock, and the
+    // finished journals beyond the number kept removed. Nothing for a resumed game, whose
+    // journal goes on at goLive. Called by the journal host; record() makes sure of it too.
+    void open() override;
     // Every seed and key the game takes from the player's side, once the replay is over.
     void record(const Recorded& r) override;
     // The host that replays the journal: how far it got tells where the journal goes on.
@@ -89,6 +99,7 @@ class SavedGame : public RecordSink {
     std::optional<std::uint32_t> firstSeed_;
     bool resumed_ = false;
     bool continued_ = false;
+    std::optional<std::filesystem::path> newJournalIn_;  // the folder, until open()
     const JournalHost* replayer_ = nullptr;
     std::vector<std::string> notes_;
     std::string resultError_;

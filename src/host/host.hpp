@@ -43,6 +43,10 @@ class Host {
     // that must not take a key typed ahead by accident; elsewhere keys typed ahead wait for
     // the next prompt. A host with no keyboard of its own (a script, a replay) keeps them.
     virtual void dropTypedAhead() {}
+    // Sends the screen as the game has written it so far, now, where it would otherwise go at
+    // the next wait or key read: for work at the boundary that can wait until the player has
+    // the screen in view. A host that shows nothing as it goes has nothing to send.
+    virtual void flush() {}
 };
 
 }  // namespace crib

@@ -37,6 +37,7 @@ class PacedHost : public Host {
     std::uint32_t seed() override { return host_.seed(); }
     void sendPort(int port, int value) override { host_.sendPort(port, value); }
     void dropTypedAhead() override { host_.dropTypedAhead(); }
+    void flush() override { host_.flush(); }
 
   private:
     Host& host_;

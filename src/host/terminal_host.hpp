@@ -75,7 +75,7 @@ class TerminalHost : public Host {
     // Where the tone bytes of port 80 go (nullptr: nowhere).
     void setTonePort(std::unique_ptr<TonePort> tones);
     // Sends what the game has written and not yet sent.
-    void flush();
+    void flush() override;
     // The end of the session: flush, then restoreTerminal().
     void finish();
 
