@@ -5,12 +5,13 @@
 // given the recorded seeds and keys back in order, with no waits, tones or key reads, while
 // its screen is written as always; the real host takes over at the first key after the
 // records, so the resumed game appears at the prompt that was waiting.
+// Nothing in the rules or the flow knows which.
+//
 // The sink is opened once, just before the first key is read from the real host, after the
 // screen has been sent: a new game's first screen, its prompt included, is out before its
 // journal is made. The seeds the game took before that (the first deal's) are handed to the
 // sink then, in order, so the journal holds them, written and flushed, before any key is
 // taken on them.
-// Nothing in the rules or the flow knows which.
 
 #include <cstddef>
 #include <cstdint>
