@@ -29,13 +29,14 @@ struct Chooser {
     bool strongPlay = false;
     bool looksAtTurnUp = false;  // the game's default keep, when not strong
     StrongStyle style{};
+    bool sortsHand = false;  // holds its cards in order of rank, as the game shows the user's
 
     static Chooser strong() { return {true, true, false, {}}; }
     static Chooser fair() { return {false, false, false, {}}; }
     static Chooser looking() { return {false, false, true, {}}; }
 };
 
-enum Kind { kPlay, kHand, kBox, kJack, kKinds };
+enum Kind { kPlay, kHand, kBox, kJackTurned, kKinds };
 
 // A score as it happened in a hand: to the owner of the box or to the other.
 struct Score {
@@ -58,17 +59,18 @@ class Table {
     Table(RuleSet rules, int goal, std::array<Chooser, 2> seats)
         : rules_(rules), goal_(goal), seats_(seats) {}
 
-    // A whole game from a seed: each hand's shuffle is seeded from it in turn.
-    GameResult game(std::uint64_t seed) {
+    // A whole game from a seed: each hand's shuffle is seeded from it in turn. `start` is the
+    // score both players begin with.
+    GameResult game(std::uint64_t seed, int start = 0) {
         GameResult r;
-        scores_ = {0, 0};
+        scores_ = {start, start};
         result_ = &r;
         owner_ = 0;
         if (rules_ == RuleSet::Standard) owner_ = firstBox(seed);
         try {
             for (int h = 0;; ++h) {
                 ++r.hands;
-                hand(handSeed(seed, h));
+                hand(seeds ? seeds() : handSeed(seed, h));
                 owner_ = 1 - owner_;
             }
         } catch (const GameEnd& end) {
@@ -92,6 +94,10 @@ class Table {
         return events_;
     }
 
+    // When set, the seeds of the cut for the first box and of each hand's shuffle, in the order
+    // the game takes them, in place of the ones made from the game's seed.
+    std::function<std::uint32_t()> seeds;
+
     // Called with the view of every choice a strong seat makes (keep: true for a keep).
     std::function<void(const TableView&, bool keep)> onChoice;
 
@@ -107,7 +113,7 @@ class Table {
     // the box, equal ranks cut again.
     int firstBox(std::uint64_t seed) {
         for (int k = 0;; ++k) {
-            const Pack pack = shuffledPack(handSeed(~seed, k));
+            const Pack pack = shuffledPack(seeds ? seeds() : handSeed(~seed, k));
             if (pack[0].rank != pack[26].rank) return pack[0].rank < pack[26].rank ? 1 : 0;
         }
     }
@@ -151,6 +157,7 @@ class Table {
             const Chooser& c = seats_[static_cast<std::size_t>(s)];
             TableView& v = views[static_cast<std::size_t>(s)];
             v.dealt = six[static_cast<std::size_t>(s)];
+            if (c.sortsHand) sortByRank(v.dealt);
             if (c.strongKeep && onChoice) onChoice(v, true);
             const Keep k = c.strongKeep      ? chooseStrongKeep(v, c.style)
                            : c.looksAtTurnUp ? chooseKeep(v.dealt, turnUp, rules_)
@@ -163,7 +170,8 @@ class Table {
         }
         const int pone = 1 - owner_;
         for (TableView& v : views) v.turnUp = turnUp;
-        if (turnUp.rank == kJack) add(rules_ == RuleSet::Standard ? owner_ : pone, 2, kJack);
+        if (turnUp.rank == crib::kJack)
+            add(rules_ == RuleSet::Standard ? owner_ : pone, 2, kJackTurned);
 
         // The play, turn by turn as the game plays it.
         std::vector<Card> sequence;

@@ -8,6 +8,7 @@
 // Since the hands never look at the score, the chance depends only on what each player still
 // needs: the same table serves the game to 121 and the game to 61.
 //   build/win-table [--hands N] [--threads N] > src/rules/win_table.inc
+//   build/win-table --show     the table built into the game at a few scores, as JSON
 // The result does not depend on the number of threads: hand i is dealt from seed i alone.
 #include <array>
 #include <cmath>
@@ -84,11 +85,43 @@ Table chances(const std::vector<HandScores>& hands) {
 
 }  // namespace
 
+// The chances of the table in the game at a few scores, for the player named first.
+void show() {
+    struct Position {
+        const char* name;
+        int mine;
+        int others;
+        bool myBox;
+    };
+    const Position positions[] = {
+        {"0-0 with the box", 0, 0, true},         {"0-0 without the box", 0, 0, false},
+        {"100-100 with the box", 100, 100, true}, {"100-100 without the box", 100, 100, false},
+        {"115-120 with the box", 115, 120, true}, {"115-120 without the box", 115, 120, false},
+        {"120-115 with the box", 120, 115, true}, {"120-115 without the box", 120, 115, false},
+    };
+    std::printf("{");
+    for (RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
+        std::printf("%s\"%s\":{", rules == RuleSet::House ? "" : ",",
+                    rules == RuleSet::House ? "house" : "standard");
+        bool first = true;
+        for (const Position& p : positions) {
+            std::printf("%s\"%s\":%.4f", first ? "" : ",", p.name,
+                        chanceToWin(rules, 121 - p.mine, 121 - p.others, p.myBox));
+            first = false;
+        }
+        std::printf(",\"61: 0-0 with the box\":%.4f}", chanceToWin(rules, 61, 61, true));
+    }
+    std::printf("}\n");
+}
+
 int main(int argc, char** argv) {
     int hands = 40000;
     int threads = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--hands") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--show") == 0) {
+            show();
+            return 0;
+        } else if (std::strcmp(argv[i], "--hands") == 0 && i + 1 < argc) {
             hands = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             threads = std::atoi(argv[++i]);

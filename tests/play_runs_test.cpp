@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "rules/play.hpp"
@@ -13,15 +15,20 @@ namespace crib {
 namespace {
 
 // The standard rule read literally: the longest tail of three or more of the latest cards
-// whose ranks, sorted, are m, m + 1, m + 2 ... with none twice.
-int literalRun(const std::vector<int>& ranks) {
+// that holds each of the ranks m, m + 1 ... m + length - 1 once.
+int literalRun(std::span<const int> ranks) {
     const int n = static_cast<int>(ranks.size());
     for (int length = n; length >= 3; --length) {
-        std::vector<int> tail(ranks.end() - length, ranks.end());
-        std::sort(tail.begin(), tail.end());
-        bool consecutive = true;
-        for (int i = 1; i < length; ++i) consecutive = consecutive && tail[i] == tail[0] + i;
-        if (consecutive) return length;
+        std::array<int, 15> held{};  // how many of each rank the tail holds
+        int lowest = 13;
+        for (int k = n - length; k < n; ++k) {
+            ++held[static_cast<std::size_t>(ranks[static_cast<std::size_t>(k)])];
+            lowest = std::min(lowest, ranks[static_cast<std::size_t>(k)]);
+        }
+        bool run = lowest + length - 1 <= 13;
+        for (int r = lowest; run && r < lowest + length; ++r)
+            run = held[static_cast<std::size_t>(r)] == 1;
+        if (run) return length;
     }
     return 0;
 }
@@ -38,17 +45,19 @@ TEST(PlayRuns, StandardRunsInEveryOrderOfEverySequence) {
             std::vector<int> order = ranks;  // sorted: next_permutation gives every order once
             do {
                 ++sequences;
-                std::vector<int> played;
+                std::array<int, 8> played{};
+                std::size_t n = 0;
                 int playCount = 0;
                 for (int rank : order) {
-                    const PegPoints p = pegPoints(played, rank, playCount, RuleSet::Standard);
-                    played.push_back(rank);
+                    const PegPoints p = pegPoints(std::span<const int>(played.data(), n), rank,
+                                                  playCount, RuleSet::Standard);
+                    played[n++] = rank;
                     playCount += rankValue(rank);
-                    const int expected = literalRun(played);
+                    const int expected = literalRun(std::span<const int>(played.data(), n));
                     runs += expected != 0 ? 1 : 0;
                     if (p.run != expected) {
                         std::string text;
-                        for (int r : played) text += std::to_string(r) + " ";
+                        for (std::size_t i = 0; i < n; ++i) text += std::to_string(played[i]) + " ";
                         FAIL() << "after " << text << "run " << p.run << ", expected " << expected;
                     }
                 }

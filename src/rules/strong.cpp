@@ -61,9 +61,9 @@ std::uint64_t seedOf(const TableView& v, int purpose) {
     Fingerprint f;
     f.add(purpose);
     f.add(static_cast<int>(v.rules));
-    f.add(v.winningScore);
-    f.add(v.myScore);
-    f.add(v.otherScore);
+    // What each still needs, not the scores: the game to 61 is the game to 121 from 60 each.
+    f.add(v.winningScore - v.myScore);
+    f.add(v.winningScore - v.otherScore);
     f.add(v.myBox ? 1 : 0);
     for (Card c : v.dealt) f.add(c);
     for (Card c : v.discards) f.add(c);
