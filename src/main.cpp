@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -47,15 +48,47 @@ void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game&
     });
 }
 
+// The peg tones, silent until the sound is opened: that waits until the first screen is out,
+// before the first key is read (no peg moves before it).
+class LaterTonePort : public crib::TonePort {
+  public:
+    void send(int value) override { port_->send(value); }
+    void open() {
+        // Peg tones sound for counts of the host's own tick.
+        constexpr double kTickSeconds =
+            std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
+        port_ = crib::openTonePort(kTickSeconds);
+    }
+
+  private:
+    std::unique_ptr<crib::TonePort> port_ = std::make_unique<crib::SilentTonePort>();
+};
+
+// The saved game's files, then the sound, once the first screen is out.
+class OpenAfterFirstScreen : public crib::RecordSink {
+  public:
+    OpenAfterFirstScreen(crib::SavedGame& saved, LaterTonePort& tones)
+        : saved_(saved), tones_(tones) {}
+    void open() override {
+        saved_.open();
+        tones_.open();
+    }
+    void record(const crib::Recorded& r) override { saved_.record(r); }
+
+  private:
+    crib::SavedGame& saved_;
+    LaterTonePort& tones_;
+};
+
 int play(const crib::Options& options) {
     crib::SavedGame saved(options);
     sayNotesOnSignals(saved);
-    // Peg tones sound for counts of the host's own tick.
-    constexpr double kTickSeconds =
-        std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
-    crib::TerminalHost terminal(crib::openTonePort(kTickSeconds));
+    auto tonePort = std::make_unique<LaterTonePort>();
+    LaterTonePort& tones = *tonePort;
+    crib::TerminalHost terminal(std::move(tonePort));
     crib::PacedHost paced(terminal, saved.pace());
-    crib::JournalHost host(paced, &saved, saved.replay(), saved.firstSeed());
+    OpenAfterFirstScreen sink(saved, tones);
+    crib::JournalHost host(paced, &sink, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
     crib::Game game(host, saved.replaySettings());
     followSettings(host, saved, game);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -16,7 +17,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -326,6 +329,32 @@ class StyleEnvironment {
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// A player whose locale writes numbers with a comma still gets the game's numbers (the
+// review's points given away, the averages) with a point: only the character set is taken
+// from the locale. Skipped where no such locale is installed.
+TEST(TerminalHostStyle, TheNumericLocaleLeavesTheNumbersTheirPoint) {
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8"}) {
+        if (locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {
+            freelocale(l);
+            comma = name;
+            break;
+        }
+    }
+    if (comma == nullptr) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    GlyphStyle style;
+    std::string text(16, '\0');
+    {
+        StyleEnvironment environment(comma, nullptr, "xterm");
+        style = glyphStyleFromEnvironment();
+        text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.2f", 1.5)));
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_TRUE(style.utf8);
+    EXPECT_EQ(text, "1.50");
+}
 
 // What came out of a record socket since the last look: each write of the host one record.
 std::vector<std::string> records(int fd) {

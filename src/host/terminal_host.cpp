@@ -228,7 +228,11 @@ std::optional<TerminalSize> terminalSize(int fd) {
 
 GlyphStyle glyphStyleFromEnvironment() {
     GlyphStyle style;
-    std::setlocale(LC_ALL, "");
+    // The character set is taken from the player's locale, and the language of the system's
+    // own words in a message (why a file could not be written); the numbers the game prints
+    // keep their point whatever the numeric locale says.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     std::string codeset;
     for (const char* p = nl_langinfo(CODESET); p && *p; ++p)
         if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
