@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <random>
 #include <string>
 
@@ -20,75 +19,14 @@
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
 #include "rules/play.hpp"
-#include "support/scripted_host.hpp"
+#include "support/fixed_user.hpp"
 
 namespace {
 
 using namespace crib;
 
-// The scripted host with seeds from a generator of its own, so that games are dealt from all
-// 2^32 packs and not the clock's sixty.
-class SeededHost : public test::ScriptedHost {
-  public:
-    explicit SeededHost(std::uint32_t seed) : seeds_(seed) {}
-    std::uint32_t seed() override { return static_cast<std::uint32_t>(seeds_()); }
-
-  private:
-    std::mt19937 seeds_;
-};
-
-bool has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-
-// The fixed user: reads the prompt, looks at its own cards in the record.
-class BestUser {
-  public:
-    BestUser(const Game& game, RuleSet rules) : game_(game), rules_(rules) {}
-
-    int next(const test::ScriptedHost& host) {
-        if (pending_.empty()) plan(host.screen().text(21, 3, 69));
-        if (pending_.empty()) return ' ';
-        const int key = pending_.front();
-        pending_.pop_front();
-        return key;
-    }
-
-  private:
-    void plan(const std::string& line) {
-        const GameRecord& r = game_.record;
-        if (has(line, "ENTER FIRST")) {
-            const std::array<Card, 6> six = r.hand[Player::User].first<6>();
-            const int best = keepValues(six, r.boxOwner == Player::User, rules_).best;
-            const auto& kept = kKeepPatterns[static_cast<std::size_t>(best)];
-            for (int i = 0; i < 6; ++i) {
-                bool keptHere = false;
-                for (int k : kept) keptHere = keptHere || k == i;
-                if (!keptHere) pending_.insert(pending_.end(), {'A' + i, '\r'});
-            }
-            pending_.push_back('\r');
-        } else if (has(line, "WHICH TO PLAY")) {
-            const CardRow<4>& mine = r.unplayed[Player::User];
-            const int pos = chooseMyCard(mine.cards(), r.count, r.sequence.cards());
-            if (pos == 0) {
-                pending_.push_back(' ');
-            } else {
-                pending_.insert(pending_.end(), {'A' + pos - 1, '\r'});
-            }
-        } else if (has(line, "ENTER SCORE")) {
-            const bool box = has(line, "YOUR BOX");
-            const auto four = box ? r.box.firstFour() : r.hand[Player::User].firstFour();
-            const int count = countHand(withTurnUp(four, r.turnUp), flushRule(rules_, box)).total();
-            for (char c : std::to_string(count)) pending_.push_back(c);
-            if (count == 0) pending_.clear();
-            pending_.push_back('\r');
-        } else {
-            pending_.push_back(' ');
-        }
-    }
-
-    const Game& game_;
-    RuleSet rules_;
-    std::deque<int> pending_;
-};
+using test::SeededHost;
+using BestUser = test::FixedUser;
 
 struct Totals {
     long games = 0;

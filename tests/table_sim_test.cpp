@@ -8,76 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <random>
 #include <string>
 
 #include "game/game.hpp"
-#include "support/scripted_host.hpp"
+#include "support/fixed_user.hpp"
 
 namespace crib {
 namespace {
 
-class SeededHost : public test::ScriptedHost {
-  public:
-    explicit SeededHost(std::uint32_t seed) : seeds_(seed) {}
-    std::uint32_t seed() override { return static_cast<std::uint32_t>(seeds_()); }
-
-  private:
-    std::mt19937 seeds_;
-};
-
-bool has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-
-// The user at the game: keeps the four of best value, plays by the computer's rule, claims
-// every count right.
-class RuleUser {
-  public:
-    RuleUser(const Game& game, RuleSet rules) : game_(game), rules_(rules) {}
-
-    int next(const test::ScriptedHost& host) {
-        if (pending_.empty()) plan(host.screen().text(21, 3, 69));
-        if (pending_.empty()) return ' ';
-        const int key = pending_.front();
-        pending_.pop_front();
-        return key;
-    }
-
-  private:
-    void plan(const std::string& line) {
-        const GameRecord& r = game_.record;
-        if (has(line, "ENTER FIRST")) {
-            const std::array<Card, 6> six = r.hand[Player::User].first<6>();
-            const int best = keepValues(six, r.boxOwner == Player::User, rules_).best;
-            const auto& kept = kKeepPatterns[static_cast<std::size_t>(best)];
-            for (int i = 0; i < 6; ++i)
-                if (std::find(kept.begin(), kept.end(), i) == kept.end())
-                    pending_.insert(pending_.end(), {'A' + i, '\r'});
-            pending_.push_back('\r');
-        } else if (has(line, "WHICH TO PLAY")) {
-            const int pos =
-                chooseMyCard(r.unplayed[Player::User].cards(), r.count, r.sequence.cards());
-            if (pos == 0) {
-                pending_.push_back(' ');
-            } else {
-                pending_.insert(pending_.end(), {'A' + pos - 1, '\r'});
-            }
-        } else if (has(line, "ENTER SCORE")) {
-            const bool box = has(line, "YOUR BOX");
-            const auto four = box ? r.box.firstFour() : r.hand[Player::User].firstFour();
-            const int count = countHand(withTurnUp(four, r.turnUp), flushRule(rules_, box)).total();
-            if (count != 0)
-                for (char c : std::to_string(count)) pending_.push_back(c);
-            pending_.push_back('\r');
-        } else {
-            pending_.push_back(' ');
-        }
-    }
-
-    const Game& game_;
-    RuleSet rules_;
-    std::deque<int> pending_;
-};
+using test::FixedUser;
+using test::SeededHost;
 
 // Under both rule sets: the same winner, hands and points of every kind as the game itself.
 TEST(TableSim, PlaysTheGameAsTheGameDoes) {
@@ -92,7 +33,7 @@ TEST(TableSim, PlaysTheGameAsTheGameDoes) {
                     host.keepLog = false;
                     host.keepDigest = false;
                     Game game(host, {rules, goal, fair, false});
-                    RuleUser user(game, rules);
+                    FixedUser user(game, rules);
                     host.onKey = [&](test::ScriptedHost& h) { return user.next(h); };
                     Player winner = Player::User;
                     try {
