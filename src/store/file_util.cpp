@@ -13,13 +13,15 @@
 
 namespace crib::store {
 
-std::string utcTimestamp(std::time_t when) {
+std::string utcText(std::time_t when, const char* format) {
     std::tm tm{};
     gmtime_r(&when, &tm);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::strftime(text, sizeof text, format, &tm);
     return text;
 }
+
+std::string utcTimestamp(std::time_t when) { return utcText(when, "%Y-%m-%dT%H:%M:%SZ"); }
 
 namespace detail {
 

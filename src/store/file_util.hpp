@@ -12,6 +12,8 @@
 
 namespace crib::store {
 
+// A time in UTC as strftime writes it by `format` (at most 31 characters).
+std::string utcText(std::time_t when, const char* format);
 // The time as ISO 8601 in UTC: "2026-12-22T05:38:04Z".
 std::string utcTimestamp(std::time_t when);
 

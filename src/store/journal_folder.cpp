@@ -25,13 +25,7 @@ constexpr std::string_view kPrefix = "game-";
 constexpr std::string_view kTemporaryPrefix = ".game-";
 constexpr std::string_view kTemporarySuffix = ".new";
 
-std::string fileStamp(std::time_t when) {
-    std::tm tm{};
-    gmtime_r(&when, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    return text;
-}
+std::string fileStamp(std::time_t when) { return utcText(when, "%Y%m%d-%H%M%S"); }
 
 std::string baseName(std::time_t started, int pid, int n) {
     std::string name = fileStamp(started);
