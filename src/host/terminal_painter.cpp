@@ -82,6 +82,25 @@ constexpr GlyphTable makeTable() {
 
 constexpr GlyphTable kTable = makeTable();
 
+// Codes that show the same glyph in the same colour are one look: the ASCII table draws every
+// frame corner as '+', and a blank is a blank however the game wrote it. A code's look is
+// named by the first code with that look, in each of the four styles (UTF-8 or not, colour or
+// not), worked out when the game is built.
+using Canon = std::array<unsigned char, 256>;
+constexpr Canon makeCanon(bool utf8, bool colour) {
+    const auto& text = utf8 ? kTable.utf8 : kTable.ascii;
+    auto red = [&](int code) { return colour && glyph::isRed(static_cast<unsigned char>(code)); };
+    Canon canon{};
+    for (int code = 0; code < 256; ++code) {
+        int first = 0;
+        while (text[first] != text[code] || red(first) != red(code)) ++first;
+        canon[code] = static_cast<unsigned char>(first);
+    }
+    return canon;
+}
+constexpr std::array<Canon, 4> kCanon = {makeCanon(false, false), makeCanon(false, true),
+                                         makeCanon(true, false), makeCanon(true, true)};
+
 int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 void appendNumber(std::string& out, int n) {
@@ -192,20 +211,7 @@ std::string_view glyphText(unsigned char code, bool utf8) {
 }
 
 TerminalPainter::TerminalPainter(GlyphStyle style) : style_(style) {
-    // Codes that show the same glyph in the same colour are one look: the ASCII table draws
-    // every frame corner as '+', and a blank is a blank however the game wrote it.
-    for (int code = 0; code < 256; ++code) {
-        const auto c = static_cast<unsigned char>(code);
-        canon_[c] = c;
-        for (int first = 0; first < code; ++first) {
-            const auto f = static_cast<unsigned char>(first);
-            if (glyphText(f, style_.utf8) == glyphText(c, style_.utf8) &&
-                (style_.colour && glyph::isRed(f)) == (style_.colour && glyph::isRed(c))) {
-                canon_[c] = f;
-                break;
-            }
-        }
-    }
+    canon_ = kCanon[(style_.utf8 ? 2 : 0) + (style_.colour ? 1 : 0)];
     blank_ = Look{canon_[' '], false, false};
     for (Row& row : shown_) row.fill(blank_);
 }
