@@ -495,6 +495,47 @@ TEST(TerminalHostSignals, TheRestoreGivesUpOnATerminalThatTakesNothing) {
     }
 }
 
+// Started under nohup (SIGHUP ignored) and with Ctrl-Z ignored by its shell, the game keeps
+// them ignored and catches the rest; while it plays, the flag signals wait for the key read;
+// once it is done, every signal is as the parent left it.
+TEST(TerminalHostSignals, SignalsTheParentIgnoredStayIgnored) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto handler = [](int sig) {
+            struct sigaction sa {};
+            sigaction(sig, nullptr, &sa);
+            return sa.sa_handler;
+        };
+        auto blocked = [](int sig) {
+            sigset_t now;
+            pthread_sigmask(SIG_BLOCK, nullptr, &now);
+            return sigismember(&now, sig) == 1;
+        };
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGTSTP, SIG_IGN);
+        int fault = 0;
+        int keys[2], screen[2];
+        if (pipe(keys) != 0 || pipe(screen) != 0) _exit(9);
+        {
+            TerminalHost host(nullptr, keys[0], screen[1]);
+            if (handler(SIGHUP) != SIG_IGN) fault |= 1;
+            if (handler(SIGTSTP) != SIG_IGN) fault |= 2;
+            if (handler(SIGINT) == SIG_DFL || handler(SIGINT) == SIG_IGN) fault |= 4;
+            if (handler(SIGWINCH) == SIG_DFL) fault |= 8;
+            if (!blocked(SIGWINCH) || blocked(SIGINT) || blocked(SIGTERM)) fault |= 16;
+        }
+        if (handler(SIGHUP) != SIG_IGN || handler(SIGTSTP) != SIG_IGN) fault |= 32;
+        if (handler(SIGINT) != SIG_DFL || handler(SIGWINCH) != SIG_DFL) fault |= 64;
+        if (blocked(SIGWINCH) || blocked(SIGINT)) fault |= 128;
+        _exit(fault);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the faults, as bits: " << WEXITSTATUS(status);
+}
+
 TEST(TerminalHostClock, TwentyTwoHundredFiftyCountsAreOneSecond) {
     EXPECT_EQ(TerminalHost::tick(2250), std::chrono::seconds(1));
     EXPECT_EQ(TerminalHost::tick(900), std::chrono::milliseconds(400));

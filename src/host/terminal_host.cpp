@@ -170,15 +170,16 @@ void onFlagSignal(int sig) {
     if (sig == SIGCONT) gotCont = 1;
 }
 
+// Called with every signal blocked, so that a signal the parent ignored is never caught in the
+// moment before it is ignored again.
 void install(int sig, void (*handler)(int), bool keepIgnored) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (keepIgnored && old.sa_handler == SIG_IGN) return;  // as the parent wanted
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigfillset(&sa.sa_mask);
     sa.sa_flags = 0;
-    ::sigaction(sig, &sa, nullptr);
+    struct sigaction old {};
+    ::sigaction(sig, &sa, &old);
+    if (keepIgnored && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);  // as the parent wanted
 }
 
 void setDefault(int sig) {
@@ -189,13 +190,6 @@ void setDefault(int sig) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
     ::sigaction(sig, &sa, nullptr);
-}
-
-sigset_t flagSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kFlagSignals) sigaddset(&set, sig);
-    return set;
 }
 
 // The mask in force outside the key read and the wait, and the one they wait with.
@@ -280,8 +274,9 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
         registered = true;
     }
 
-    sigset_t flags = flagSignals();
-    ::pthread_sigmask(SIG_BLOCK, &flags, &originalMask);
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &originalMask);
     waitMask = originalMask;
     for (int sig : kFlagSignals) sigdelset(&waitMask, sig);
     gotWinch = 0;
@@ -291,6 +286,10 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
     install(SIGWINCH, onFlagSignal, false);
     install(SIGCONT, onFlagSignal, false);
     install(SIGTSTP, onFlagSignal, true);
+    // From here the flag signals are taken only in the key read and the wait.
+    sigset_t held = originalMask;
+    for (int sig : kFlagSignals) sigaddset(&held, sig);
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
 
     enterRaw();
     if (session.pasteOn) out_ = kPasteOn;
