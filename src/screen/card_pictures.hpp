@@ -1,7 +1,7 @@
 #pragma once
 // The card pictures: 9 lines of 11 columns for each of the 52 cards, each card's built the
 // first time it is drawn, so that drawing it again is only writing its nine prepared lines
-// (and the first screen, which shows no card, builds none).
+// (and the first screen builds only the cards it shows).
 
 #include <array>
 #include <memory>
