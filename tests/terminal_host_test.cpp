@@ -330,6 +330,40 @@ class StyleEnvironment {
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// The character set is read from the name of the locale, as the C library would choose it
+// among the variables: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+TEST(TerminalHostStyle, TheLocaleNamedForTheCharacterSetSaysWhetherItIsUtf8) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},  // the C locale
+        {nullptr, nullptr, "en_GB.UTF-8", true},
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "de_DE.utf8", true},
+        {nullptr, nullptr, "sr_RS.UTF-8@latin", true},
+        {nullptr, nullptr, "en_US", false},  // no codeset: the language's old one
+        {nullptr, nullptr, "de_DE.ISO-8859-15@euro", false},
+        {nullptr, nullptr, "ja_JP.eucJP", false},
+        {nullptr, nullptr, "POSIX", false},
+        {nullptr, nullptr, "utf8", false},      // a name, not a codeset
+        {"C", nullptr, "C.UTF-8", false},       // LC_ALL before LANG
+        {"", nullptr, "C.UTF-8", true},         // an empty one counts as unset
+        {nullptr, "C", "en_GB.UTF-8", false},   // LC_CTYPE before LANG
+        {nullptr, "", "en_GB.UTF-8", true},
+        {"en_GB.UTF-8", "C", "C", true},        // LC_ALL before LC_CTYPE
+        {nullptr, "fr_FR.UTF-8", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcCtype ? c.lcCtype : "-") +
+                     " " + (c.lang ? c.lang : "-"));
+        EXPECT_EQ(namesUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8);
+    }
+}
+
 // A player whose locale writes numbers with a comma still gets the game's numbers (the
 // review's points given away, the averages) with a point: only the character set is taken
 // from the locale. Skipped where no such locale is installed.
@@ -349,6 +383,7 @@ TEST(TerminalHostStyle, TheNumericLocaleLeavesTheNumbersTheirPoint) {
     {
         StyleEnvironment environment(comma, nullptr, "xterm");
         style = glyphStyleFromEnvironment();
+        useLocaleForMessages();
         text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.2f", 1.5)));
     }
     std::setlocale(LC_ALL, before.c_str());

@@ -1,7 +1,6 @@
 #include "host/terminal_host.hpp"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -20,6 +19,7 @@
 #include <ctime>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace crib {
@@ -220,21 +220,37 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
+bool namesUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    const char* name = "C";
+    for (const char* given : {lcAll, lcCtype, lang}) {
+        if (given != nullptr && *given != '\0') {
+            name = given;
+            break;
+        }
+    }
+    const std::string_view locale(name);
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    std::string normal;
+    for (char c : codeset)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            normal += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return normal == "utf8";
+}
+
 GlyphStyle glyphStyleFromEnvironment() {
     GlyphStyle style;
-    // The character set is taken from the player's locale, and the language of the system's
-    // own words in a message (why a file could not be written); the numbers the game prints
-    // keep their point whatever the numeric locale says.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    std::string codeset;
-    for (const char* p = nl_langinfo(CODESET); p && *p; ++p)
-        if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    style.utf8 = codeset == "utf8";
+    style.utf8 = namesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     style.colour = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
     return style;
+}
+
+void useLocaleForMessages() {
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
 }
 
 void setLastWords(const char* text) noexcept { lastWords.store(text); }
