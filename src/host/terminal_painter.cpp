@@ -195,6 +195,9 @@ void appendPen(std::string& out, const Pen& from, const Pen& to) {
 constexpr Pen kPlain{};
 // A difference longer than this is weighed against painting the screen whole.
 constexpr std::size_t kWeighRepaint = 512;
+// About the most a whole paint of the game's screens takes, so that it is written without a
+// reallocation on the way.
+constexpr std::size_t kPaintReserve = 4096;
 // A run of blanks is weighed for an erase when it changes at least so many cells.
 constexpr int kEraseAtLeast = 5;
 // The longest move (an absolute one) costs this much: writing more cells than this on the way
@@ -234,6 +237,7 @@ void TerminalPainter::assume(const VirtualTerminal& vt) {
 }
 
 void TerminalPainter::paint(const VirtualTerminal& vt, std::string& out) {
+    out.reserve(out.size() + kPaintReserve);
     out += "\x1b[0m\x1b[H\x1b[2J";
     for (Row& row : shown_) row.fill(blank_);
     brush_ = {0, 1, kPlain};
@@ -346,7 +350,7 @@ void TerminalPainter::paintRow(int row, const Row& target, std::string& out) {
                 continue;
             }
         }
-        moveTo(brush_, shown, row, col, target, out);
+        if (brush_.row != row || brush_.col != col) moveTo(brush_, shown, row, col, target, out);
         put(brush_, shown, col, target[col - 1], out);
     }
 }
@@ -446,8 +450,12 @@ void TerminalPainter::setPen(Brush& brush, const Pen& pen, std::string& out) {
 
 void TerminalPainter::put(Brush& brush, Row& shown, int col, const Look& look,
                           std::string& out) const {
-    setPen(brush, penFor(look), out);
-    out += glyphText(look.code, style_.utf8);
+    if (const Pen pen = penFor(look); !(pen == brush.pen)) setPen(brush, pen, out);
+    const std::string_view glyph = glyphText(look.code, style_.utf8);
+    if (glyph.size() == 1)
+        out += glyph.front();
+    else
+        out += glyph;
     shown[col - 1] = look;
     brush.col = col + 1;  // after the last column the wrap is pending: no relative move then
 }
