@@ -64,12 +64,13 @@ class LaterTonePort : public crib::TonePort {
     std::unique_ptr<crib::TonePort> port_ = std::make_unique<crib::SilentTonePort>();
 };
 
-// The saved game's files, then the sound, once the first screen is out.
+// The locale's words, the saved game's files, then the sound, once the first screen is out.
 class OpenAfterFirstScreen : public crib::RecordSink {
   public:
     OpenAfterFirstScreen(crib::SavedGame& saved, LaterTonePort& tones)
         : saved_(saved), tones_(tones) {}
     void open() override {
+        crib::useLocaleForMessages();
         saved_.open();
         tones_.open();
     }
@@ -138,6 +139,7 @@ int playWithConfig(crib::Options options) {
 }
 
 int printStats() {
+    crib::useLocaleForMessages();
     const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
         std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
@@ -160,6 +162,7 @@ int printStats() {
 // The review of a journal: the game played back in-process, with nothing shown, then told hand
 // by hand.
 int printReview(const crib::Options& options) {
+    crib::useLocaleForMessages();
     std::filesystem::path file;
     if (options.reviewFile) {
         file = *options.reviewFile;

@@ -1,5 +1,5 @@
-// The first screen comes before the files: a new game's journal is made once its first screen,
-// its prompt included, has gone out, and is there, whole and locked, with the seed of the deal
+// The first screen comes before the files: a new game's journal, and on a first start the
+// folder it goes in, are made once its first screen, its prompt included, has gone out, and is there, whole and locked, with the seed of the deal
 // on the screen, before the game takes its first key. Two games
 // started at once each keep to their own journal.
 #include <fcntl.h>
@@ -124,7 +124,8 @@ TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) 
         int reads = 0;
         bool promptOutFirst = false;
         game.terminal.onFlush = [&](WatchingHost& t) {
-            if (reads > 0 || !stateFiles(home).empty()) return;  // not even a journal in the making
+            // Not even a journal in the making, nor the folder it goes in.
+            if (reads > 0 || fs::exists(home / "state")) return;
             promptOutFirst = promptOutFirst || (t.shows("MY SCORE") && t.shows(c.prompt));
         };
         game.terminal.onRead = [&](WatchingHost&) {
@@ -173,6 +174,32 @@ TEST(FirstScreenFiles, AJournalThatCannotBeMadeIsSaidBeforeTheFirstKey) {
         << outcome.said;
     EXPECT_NE(outcome.said.find("File too large\n"), std::string::npos) << outcome.said;
     EXPECT_TRUE(stateFiles(home).empty());
+}
+
+// The folder is made with the journal: a folder that cannot be made then is said as a journal
+// that cannot be, before the first key, and the game plays on.
+TEST(FirstScreenFiles, AFolderThatCannotBeMadeIsSaidBeforeTheFirstKey) {
+    ScratchFolder home;
+    Session game({}, envIn(home));
+    std::string published;
+    game.saved.onNotes([&](const char* text) { published = text; });
+    bool blocked = false;
+    game.terminal.onFlush = [&](WatchingHost&) {
+        if (blocked) return;
+        blocked = true;
+        // Where the folder was to be, a file, put there while the first screen is read.
+        ASSERT_FALSE(fs::exists(home / "state"));
+        store::testing::writeFile(home / "state", "not a folder\n");
+    };
+    std::string atFirstKey = "-";
+    game.terminal.onRead = [&](WatchingHost&) {
+        if (atFirstKey == "-") atFirstKey = published;
+    };
+    game.play(3);
+    EXPECT_EQ(atFirstKey, "crib: the game could not be saved: cannot make " +
+                              (home / "state/crib").string() + ": " +
+                              (home / "state").string() + " is not a folder\n");
+    EXPECT_EQ(store::testing::contents(home / "state"), "not a folder\n");
 }
 
 // The records of a game's journal, without its start time.

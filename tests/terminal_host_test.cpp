@@ -330,6 +330,40 @@ class StyleEnvironment {
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// The character set is read from the name of the locale, as the C library would choose it
+// among the variables: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+TEST(TerminalHostStyle, TheLocaleNamedForTheCharacterSetSaysWhetherItIsUtf8) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},  // the C locale
+        {nullptr, nullptr, "en_GB.UTF-8", true},
+        {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "de_DE.utf8", true},
+        {nullptr, nullptr, "sr_RS.UTF-8@latin", true},
+        {nullptr, nullptr, "en_US", false},  // no codeset: the language's old one
+        {nullptr, nullptr, "de_DE.ISO-8859-15@euro", false},
+        {nullptr, nullptr, "ja_JP.eucJP", false},
+        {nullptr, nullptr, "POSIX", false},
+        {nullptr, nullptr, "utf8", false},      // a name, not a codeset
+        {"C", nullptr, "C.UTF-8", false},       // LC_ALL before LANG
+        {"", nullptr, "C.UTF-8", true},         // an empty one counts as unset
+        {nullptr, "C", "en_GB.UTF-8", false},   // LC_CTYPE before LANG
+        {nullptr, "", "en_GB.UTF-8", true},
+        {"en_GB.UTF-8", "C", "C", true},        // LC_ALL before LC_CTYPE
+        {nullptr, "fr_FR.UTF-8", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcCtype ? c.lcCtype : "-") +
+                     " " + (c.lang ? c.lang : "-"));
+        EXPECT_EQ(namesUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8);
+    }
+}
+
 // A player whose locale writes numbers with a comma still gets the game's numbers (the
 // review's points given away, the averages) with a point: only the character set is taken
 // from the locale. Skipped where no such locale is installed.
@@ -349,6 +383,7 @@ TEST(TerminalHostStyle, TheNumericLocaleLeavesTheNumbersTheirPoint) {
     {
         StyleEnvironment environment(comma, nullptr, "xterm");
         style = glyphStyleFromEnvironment();
+        useLocaleForMessages();
         text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.2f", 1.5)));
     }
     std::setlocale(LC_ALL, before.c_str());
@@ -493,6 +528,47 @@ TEST(TerminalHostSignals, TheRestoreGivesUpOnATerminalThatTakesNothing) {
         EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "crib: terminated\n");
         for (int fd : {screen[0], err[0], keys[0], keys[1]}) close(fd);
     }
+}
+
+// Started under nohup (SIGHUP ignored) and with Ctrl-Z ignored by its shell, the game keeps
+// them ignored and catches the rest; while it plays, the flag signals wait for the key read;
+// once it is done, every signal is as the parent left it.
+TEST(TerminalHostSignals, SignalsTheParentIgnoredStayIgnored) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto handler = [](int sig) {
+            struct sigaction sa {};
+            sigaction(sig, nullptr, &sa);
+            return sa.sa_handler;
+        };
+        auto blocked = [](int sig) {
+            sigset_t now;
+            pthread_sigmask(SIG_BLOCK, nullptr, &now);
+            return sigismember(&now, sig) == 1;
+        };
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGTSTP, SIG_IGN);
+        int fault = 0;
+        int keys[2], screen[2];
+        if (pipe(keys) != 0 || pipe(screen) != 0) _exit(9);
+        {
+            TerminalHost host(nullptr, keys[0], screen[1]);
+            if (handler(SIGHUP) != SIG_IGN) fault |= 1;
+            if (handler(SIGTSTP) != SIG_IGN) fault |= 2;
+            if (handler(SIGINT) == SIG_DFL || handler(SIGINT) == SIG_IGN) fault |= 4;
+            if (handler(SIGWINCH) == SIG_DFL) fault |= 8;
+            if (!blocked(SIGWINCH) || blocked(SIGINT) || blocked(SIGTERM)) fault |= 16;
+        }
+        if (handler(SIGHUP) != SIG_IGN || handler(SIGTSTP) != SIG_IGN) fault |= 32;
+        if (handler(SIGINT) != SIG_DFL || handler(SIGWINCH) != SIG_DFL) fault |= 64;
+        if (blocked(SIGWINCH) || blocked(SIGINT)) fault |= 128;
+        _exit(fault);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the faults, as bits: " << WEXITSTATUS(status);
 }
 
 TEST(TerminalHostClock, TwentyTwoHundredFiftyCountsAreOneSecond) {

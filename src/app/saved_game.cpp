@@ -85,6 +85,15 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env) : en
     settings_ = options.settings();
     sessionHints_ = settings_.hints;
     pace_ = options.pace.value_or(Pace::Normal);
+    // No folder yet, no game to take up: the folder is made with the new game's journal, once
+    // the first screen is out.
+    if (const store::Folder where = store::stateFolderPath(env_);
+        where.ok() && store::isMissing(where.path)) {
+        makeFolder_ = true;
+        startNew(options, where.path);
+        publish();
+        return;
+    }
     const store::Folder state = store::stateFolder(env_);
     if (!state.ok()) {
         journal_ = store::JournalWriter::failed(state.error);
@@ -192,6 +201,15 @@ void SavedGame::open() {
     if (!newJournalIn_) return;
     const std::filesystem::path folder = *newJournalIn_;
     newJournalIn_.reset();
+    if (makeFolder_) {
+        const store::Folder state = store::stateFolder(env_);
+        if (!state.ok()) {
+            journal_ = store::JournalWriter::failed(state.error);
+            publish();
+            return;
+        }
+        if (!state.warning.empty()) notes_.push_back("crib: warning: " + state.warning);
+    }
     journal_ = store::JournalWriter::create(
         folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
     store::pruneJournals(folder);

@@ -100,6 +100,7 @@ class SavedGame : public RecordSink {
     bool resumed_ = false;
     bool continued_ = false;
     std::optional<std::filesystem::path> newJournalIn_;  // the folder, until open()
+    bool makeFolder_ = false;                            // open() makes that folder first
     const JournalHost* replayer_ = nullptr;
     std::vector<std::string> notes_;
     std::string resultError_;

@@ -1,7 +1,6 @@
 #include "host/terminal_host.hpp"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -20,6 +19,7 @@
 #include <ctime>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace crib {
@@ -170,15 +170,16 @@ void onFlagSignal(int sig) {
     if (sig == SIGCONT) gotCont = 1;
 }
 
+// Called with every signal blocked, so that a signal the parent ignored is never caught in the
+// moment before it is ignored again.
 void install(int sig, void (*handler)(int), bool keepIgnored) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (keepIgnored && old.sa_handler == SIG_IGN) return;  // as the parent wanted
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigfillset(&sa.sa_mask);
     sa.sa_flags = 0;
-    ::sigaction(sig, &sa, nullptr);
+    struct sigaction old {};
+    ::sigaction(sig, &sa, &old);
+    if (keepIgnored && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);  // as the parent wanted
 }
 
 void setDefault(int sig) {
@@ -189,13 +190,6 @@ void setDefault(int sig) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
     ::sigaction(sig, &sa, nullptr);
-}
-
-sigset_t flagSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kFlagSignals) sigaddset(&set, sig);
-    return set;
 }
 
 // The mask in force outside the key read and the wait, and the one they wait with.
@@ -226,21 +220,37 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
+bool namesUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    const char* name = "C";
+    for (const char* given : {lcAll, lcCtype, lang}) {
+        if (given != nullptr && *given != '\0') {
+            name = given;
+            break;
+        }
+    }
+    const std::string_view locale(name);
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    std::string normal;
+    for (char c : codeset)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            normal += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return normal == "utf8";
+}
+
 GlyphStyle glyphStyleFromEnvironment() {
     GlyphStyle style;
-    // The character set is taken from the player's locale, and the language of the system's
-    // own words in a message (why a file could not be written); the numbers the game prints
-    // keep their point whatever the numeric locale says.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    std::string codeset;
-    for (const char* p = nl_langinfo(CODESET); p && *p; ++p)
-        if (*p != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    style.utf8 = codeset == "utf8";
+    style.utf8 = namesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     style.colour = !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
     return style;
+}
+
+void useLocaleForMessages() {
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
 }
 
 void setLastWords(const char* text) noexcept { lastWords.store(text); }
@@ -280,8 +290,9 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
         registered = true;
     }
 
-    sigset_t flags = flagSignals();
-    ::pthread_sigmask(SIG_BLOCK, &flags, &originalMask);
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &originalMask);
     waitMask = originalMask;
     for (int sig : kFlagSignals) sigdelset(&waitMask, sig);
     gotWinch = 0;
@@ -291,6 +302,10 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
     install(SIGWINCH, onFlagSignal, false);
     install(SIGCONT, onFlagSignal, false);
     install(SIGTSTP, onFlagSignal, true);
+    // From here the flag signals are taken only in the key read and the wait.
+    sigset_t held = originalMask;
+    for (int sig : kFlagSignals) sigaddset(&held, sig);
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
 
     enterRaw();
     if (session.pasteOn) out_ = kPasteOn;

@@ -32,10 +32,20 @@ struct TerminalSize {
 // The size of the terminal on fd; nothing when fd is no terminal or does not know its size.
 std::optional<TerminalSize> terminalSize(int fd);
 
-// The glyphs and colours the environment asks for: UTF-8 when the locale's character set is
-// UTF-8 (this sets the locale from the environment), red suits unless NO_COLOR is set or the
-// terminal is "dumb".
+// Whether the locale the environment names for the character set (LC_ALL, else LC_CTYPE,
+// else LANG, each only when set and not empty) has UTF-8 for its codeset: the part of the name
+// after the dot and before any '@', case and punctuation aside ("en_GB.UTF-8", "C.utf8").
+bool namesUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The glyphs and colours the environment asks for: UTF-8 when the locale it names is a UTF-8
+// one, red suits unless NO_COLOR is set or the terminal is "dumb". It reads only the
+// environment, so that the first screen waits for no file of the locale's.
 GlyphStyle glyphStyleFromEnvironment();
+
+// Takes the character set and the language of the system's own words in a message (why a
+// file could not be written) from the player's locale; the numbers the game prints keep their
+// point whatever the numeric locale says. The game calls it once its first screen is out.
+void useLocaleForMessages();
 
 // Puts the terminal back as it was before the host changed it: settings, renditions off,
 // cursor shown and parked below the game's layout. Safe to call any number of times, from

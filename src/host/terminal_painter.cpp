@@ -82,6 +82,25 @@ constexpr GlyphTable makeTable() {
 
 constexpr GlyphTable kTable = makeTable();
 
+// Codes that show the same glyph in the same colour are one look: the ASCII table draws every
+// frame corner as '+', and a blank is a blank however the game wrote it. A code's look is
+// named by the first code with that look, in each of the four styles (UTF-8 or not, colour or
+// not), worked out when the game is built.
+using Canon = std::array<unsigned char, 256>;
+constexpr Canon makeCanon(bool utf8, bool colour) {
+    const auto& text = utf8 ? kTable.utf8 : kTable.ascii;
+    auto red = [&](int code) { return colour && glyph::isRed(static_cast<unsigned char>(code)); };
+    Canon canon{};
+    for (int code = 0; code < 256; ++code) {
+        int first = 0;
+        while (text[first] != text[code] || red(first) != red(code)) ++first;
+        canon[code] = static_cast<unsigned char>(first);
+    }
+    return canon;
+}
+constexpr std::array<Canon, 4> kCanon = {makeCanon(false, false), makeCanon(false, true),
+                                         makeCanon(true, false), makeCanon(true, true)};
+
 int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 void appendNumber(std::string& out, int n) {
@@ -176,6 +195,9 @@ void appendPen(std::string& out, const Pen& from, const Pen& to) {
 constexpr Pen kPlain{};
 // A difference longer than this is weighed against painting the screen whole.
 constexpr std::size_t kWeighRepaint = 512;
+// About the most a whole paint of the game's screens takes, so that it is written without a
+// reallocation on the way.
+constexpr std::size_t kPaintReserve = 4096;
 // A run of blanks is weighed for an erase when it changes at least so many cells.
 constexpr int kEraseAtLeast = 5;
 // The longest move (an absolute one) costs this much: writing more cells than this on the way
@@ -192,20 +214,7 @@ std::string_view glyphText(unsigned char code, bool utf8) {
 }
 
 TerminalPainter::TerminalPainter(GlyphStyle style) : style_(style) {
-    // Codes that show the same glyph in the same colour are one look: the ASCII table draws
-    // every frame corner as '+', and a blank is a blank however the game wrote it.
-    for (int code = 0; code < 256; ++code) {
-        const auto c = static_cast<unsigned char>(code);
-        canon_[c] = c;
-        for (int first = 0; first < code; ++first) {
-            const auto f = static_cast<unsigned char>(first);
-            if (glyphText(f, style_.utf8) == glyphText(c, style_.utf8) &&
-                (style_.colour && glyph::isRed(f)) == (style_.colour && glyph::isRed(c))) {
-                canon_[c] = f;
-                break;
-            }
-        }
-    }
+    canon_ = kCanon[(style_.utf8 ? 2 : 0) + (style_.colour ? 1 : 0)];
     blank_ = Look{canon_[' '], false, false};
     for (Row& row : shown_) row.fill(blank_);
 }
@@ -228,6 +237,7 @@ void TerminalPainter::assume(const VirtualTerminal& vt) {
 }
 
 void TerminalPainter::paint(const VirtualTerminal& vt, std::string& out) {
+    out.reserve(out.size() + kPaintReserve);
     out += "\x1b[0m\x1b[H\x1b[2J";
     for (Row& row : shown_) row.fill(blank_);
     brush_ = {0, 1, kPlain};
@@ -340,7 +350,7 @@ void TerminalPainter::paintRow(int row, const Row& target, std::string& out) {
                 continue;
             }
         }
-        moveTo(brush_, shown, row, col, target, out);
+        if (brush_.row != row || brush_.col != col) moveTo(brush_, shown, row, col, target, out);
         put(brush_, shown, col, target[col - 1], out);
     }
 }
@@ -440,8 +450,12 @@ void TerminalPainter::setPen(Brush& brush, const Pen& pen, std::string& out) {
 
 void TerminalPainter::put(Brush& brush, Row& shown, int col, const Look& look,
                           std::string& out) const {
-    setPen(brush, penFor(look), out);
-    out += glyphText(look.code, style_.utf8);
+    if (const Pen pen = penFor(look); !(pen == brush.pen)) setPen(brush, pen, out);
+    const std::string_view glyph = glyphText(look.code, style_.utf8);
+    if (glyph.size() == 1)
+        out += glyph.front();
+    else
+        out += glyph;
     shown[col - 1] = look;
     brush.col = col + 1;  // after the last column the wrap is pending: no relative move then
 }

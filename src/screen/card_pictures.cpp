@@ -169,11 +169,14 @@ std::string pictureLine(int line, int suit, int rank) {
 
 }  // namespace
 
-CardPictures::CardPictures() {
-    for (int line = 1; line <= 9; ++line)
-        for (int suit = 1; suit <= 4; ++suit)
-            for (int rank = 1; rank <= 13; ++rank)
-                lines_[line][suit][rank] = pictureLine(line, suit, rank);
+const std::string& CardPictures::line(int line, int suit, int rank) const {
+    auto& picture = pictures_[(suit - 1) * 13 + (rank - 1)];
+    if (!picture) {
+        auto built = std::make_unique<Picture>();
+        for (int l = 1; l <= 9; ++l) (*built)[l - 1] = pictureLine(l, suit, rank);
+        picture = std::move(built);
+    }
+    return (*picture)[line - 1];
 }
 
 }  // namespace crib

@@ -1,8 +1,10 @@
 #pragma once
-// The card pictures: 9 lines of 11 columns for each of the 52 cards, built once so that
-// drawing a card is only writing its nine prepared lines.
+// The card pictures: 9 lines of 11 columns for each of the 52 cards, each card's built the
+// first time it is drawn, so that drawing it again is only writing its nine prepared lines
+// (and the first screen builds only the cards it shows).
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace crib {
@@ -12,12 +14,13 @@ std::string suitMark(int suit);
 
 class CardPictures {
   public:
-    CardPictures();
     // Line 1 to 9 of the picture of a card of suit 1 to 4 and rank 1 to 13.
-    const std::string& line(int line, int suit, int rank) const { return lines_[line][suit][rank]; }
+    const std::string& line(int line, int suit, int rank) const;
 
   private:
-    std::array<std::array<std::array<std::string, 14>, 5>, 10> lines_;
+    using Picture = std::array<std::string, 9>;
+    // Each card's, built the first time it is drawn.
+    mutable std::array<std::unique_ptr<const Picture>, 52> pictures_;
 };
 
 }  // namespace crib

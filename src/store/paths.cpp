@@ -88,6 +88,11 @@ Folder dataFolder(const Environment& env) {
     return made(dataFolderPath(env), env.xdgDataHome, env);
 }
 
+bool isMissing(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 std::string makeFolders(const std::filesystem::path& folder) {
     std::filesystem::path prefix;
     for (const auto& part : folder.lexically_normal()) {

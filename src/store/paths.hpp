@@ -50,6 +50,9 @@ Folder configFolderPath(const Environment& env);
 Folder stateFolder(const Environment& env = processEnvironment());
 Folder dataFolder(const Environment& env = processEnvironment());
 
+// True when nothing at all is at `path`, not even a link that leads nowhere.
+bool isMissing(const std::filesystem::path& path);
+
 // Makes `folder` and every missing parent with mode 0700. Returns "" or the reason it could
 // not, including when a part of the path exists and is not a folder.
 std::string makeFolders(const std::filesystem::path& folder);
