@@ -1,7 +1,7 @@
-// The first screen comes before the files: a new game's journal, and on a first start the
-// folder it goes in, are made once its first screen, its prompt included, has gone out, and is there, whole and locked, with the seed of the deal
-// on the screen, before the game takes its first key. Two games
-// started at once each keep to their own journal.
+// The first screen comes before the files: a new game's journal (and on a first start the
+// folder it goes in) is made once its first screen, its prompt included, has gone out, and is
+// there, whole and locked, with the seed of the deal on the screen, before the game takes its
+// first key. Two games started at once each keep to their own journal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -197,8 +197,8 @@ TEST(FirstScreenFiles, AFolderThatCannotBeMadeIsSaidBeforeTheFirstKey) {
     };
     game.play(3);
     EXPECT_EQ(atFirstKey, "crib: the game could not be saved: cannot make " +
-                              (home / "state/crib").string() + ": " +
-                              (home / "state").string() + " is not a folder\n");
+                              (home / "state/crib").string() + ": " + (home / "state").string() +
+                              " is not a folder\n");
     EXPECT_EQ(store::testing::contents(home / "state"), "not a folder\n");
 }
 

@@ -349,12 +349,12 @@ TEST(TerminalHostStyle, TheLocaleNamedForTheCharacterSetSaysWhetherItIsUtf8) {
         {nullptr, nullptr, "de_DE.ISO-8859-15@euro", false},
         {nullptr, nullptr, "ja_JP.eucJP", false},
         {nullptr, nullptr, "POSIX", false},
-        {nullptr, nullptr, "utf8", false},      // a name, not a codeset
-        {"C", nullptr, "C.UTF-8", false},       // LC_ALL before LANG
-        {"", nullptr, "C.UTF-8", true},         // an empty one counts as unset
-        {nullptr, "C", "en_GB.UTF-8", false},   // LC_CTYPE before LANG
+        {nullptr, nullptr, "utf8", false},     // a name, not a codeset
+        {"C", nullptr, "C.UTF-8", false},      // LC_ALL before LANG
+        {"", nullptr, "C.UTF-8", true},        // an empty one counts as unset
+        {nullptr, "C", "en_GB.UTF-8", false},  // LC_CTYPE before LANG
         {nullptr, "", "en_GB.UTF-8", true},
-        {"en_GB.UTF-8", "C", "C", true},        // LC_ALL before LC_CTYPE
+        {"en_GB.UTF-8", "C", "C", true},  // LC_ALL before LC_CTYPE
         {nullptr, "fr_FR.UTF-8", nullptr, true},
     };
     for (const Case& c : cases) {

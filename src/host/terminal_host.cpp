@@ -179,7 +179,8 @@ void install(int sig, void (*handler)(int), bool keepIgnored) {
     sa.sa_flags = 0;
     struct sigaction old {};
     ::sigaction(sig, &sa, &old);
-    if (keepIgnored && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);  // as the parent wanted
+    // Ignored as the parent wanted.
+    if (keepIgnored && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);
 }
 
 void setDefault(int sig) {
