@@ -94,13 +94,8 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env) : en
         publish();
         return;
     }
-    const store::Folder state = store::stateFolder(env_);
-    if (!state.ok()) {
-        journal_ = store::JournalWriter::failed(state.error);
-        publish();
-        return;
-    }
-    if (!state.warning.empty()) notes_.push_back("crib: warning: " + state.warning);
+    const store::Folder state = makeStateFolder();
+    if (!state.ok()) return;
     // A game with a seed of its own is always a new game.
     const bool fresh = options.newGame || options.seed.has_value();
     std::vector<std::string> passedOver;
@@ -197,19 +192,22 @@ void SavedGame::startNew(const Options& options, const std::filesystem::path& fo
     newJournalIn_ = folder;
 }
 
+store::Folder SavedGame::makeStateFolder() {
+    store::Folder state = store::stateFolder(env_);
+    if (!state.ok()) {
+        journal_ = store::JournalWriter::failed(state.error);
+        publish();
+    } else if (!state.warning.empty()) {
+        notes_.push_back("crib: warning: " + state.warning);
+    }
+    return state;
+}
+
 void SavedGame::open() {
     if (!newJournalIn_) return;
     const std::filesystem::path folder = *newJournalIn_;
     newJournalIn_.reset();
-    if (makeFolder_) {
-        const store::Folder state = store::stateFolder(env_);
-        if (!state.ok()) {
-            journal_ = store::JournalWriter::failed(state.error);
-            publish();
-            return;
-        }
-        if (!state.warning.empty()) notes_.push_back("crib: warning: " + state.warning);
-    }
+    if (makeFolder_ && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
         folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
     store::pruneJournals(folder);

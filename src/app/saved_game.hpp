@@ -81,6 +81,9 @@ class SavedGame : public RecordSink {
     void publish();
 
     void startNew(const Options& options, const std::filesystem::path& folder);
+    // The state folder, made if it is missing; when it cannot be had, the journal has failed
+    // and the notes say why. A folder others may write to is noted.
+    store::Folder makeStateFolder();
     // Takes the unfinished game's journal: to resume it, to keep the result of a game that
     // ended without it, to give it up, or to put it aside.
     enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked, Finished };
