@@ -3,11 +3,14 @@
 // text of --help.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sstream>
 
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/saved_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "report/stats.hpp"
 #include "store_test_child.hpp"
@@ -167,23 +170,19 @@ Played play(const std::vector<std::string>& args, const store::Environment& env,
     ParsedOptions parsed = parseOptions(args);
     EXPECT_EQ(parsed.error, "");
     EXPECT_TRUE(applyConfigFile(parsed.options, env).empty());
-    SavedGame saved(parsed.options, env);
     test::ScriptedHost terminal;
-    test::ScriptedUser user(userSeed, 0.0, saved.settings().rules);
+    Session session(parsed.options, {}, frontOn(terminal), env);
+    std::optional<test::ScriptedUser> user;
     long taken = 0;
-    terminal.onKey = [&](test::ScriptedHost& h) { return taken++ < keys ? user.nextKey(h) : -1; };
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.settings());
+    terminal.onKey = [&](test::ScriptedHost& h) {
+        if (!user) user.emplace(userSeed, 0.0, session.saved()->settings().rules);
+        return taken++ < keys ? user->nextKey(h) : -1;
+    };
+    const Session::Ending end = session.play();
+    const SavedGame& saved = *session.saved();
     Played played;
-    try {
-        game.run();
-    } catch (const GameOver& over) {
-        saved.finish(game.record, over.winner);
-        played.over = true;
-    } catch (const InputEnded&) {
-    }
-    played.record = game.record;
+    played.over = end.status == 0;
+    played.record = session.game()->record;
     played.settings = saved.settings();
     played.pace = saved.pace();
     played.resumed = saved.resumed();

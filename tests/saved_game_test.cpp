@@ -10,6 +10,7 @@
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/review_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "store_test_child.hpp"
 #include "support/scripted_host.hpp"
@@ -32,7 +33,7 @@ TEST(Options, TheCommandLine) {
         {{"--seed=4294967295", "--pace=slow"}, ""},
         {{"--review"}, ""},
         {{"--review", "/tmp/x.journal"}, ""},
-        {{"--review", "--help"}, "--help, --version, --stats and --review go alone"},
+        {{"--review", "--help"}, "--help, --version, --stats, --review and --games go alone"},
         {{"--seed"}, "--seed needs a number"},
         {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
@@ -99,8 +100,8 @@ bool asksForACard(const test::ScriptedHost& h) {
 // on to a prompt for a card to press '?' there last of all.
 Played playFor(const Options& options, const store::Environment& env, long keys,
                std::uint32_t userSeed = 3, long hintEvery = 0) {
-    SavedGame saved(options, env);
     test::ScriptedHost terminal;
+    Session session(options, {}, frontOn(terminal), env);
     test::ScriptedUser user(userSeed);
     long taken = 0;
     bool lastHint = false;
@@ -113,26 +114,13 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
         }
         return hintEvery > 0 && taken % hintEvery == 0 ? '?' : user.nextKey(h);
     };
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.replaySettings());
-    host.setChanges(saved.replayChanges(),
-                    [&game](const SettingChange& c) { applySetting(game, c); });
-    host.onLive([&] {
-        for (const SettingChange& c : saved.goLive()) applySetting(game, c);
-    });
+    const Session::Ending end = session.play();
     Played played;
-    try {
-        game.run();
-    } catch (const GameOver& over) {
-        saved.finish(game.record, over.winner);
-        played.over = true;
-    } catch (const InputEnded&) {
-    }
+    played.over = end.status == 0;
     for (int r = 0; r < 23; ++r) played.screen += terminal.screen().rowText(r) + "\n";
     played.output = terminal.output();
-    played.notes = saved.notes();
-    played.record = game.record;
+    played.notes = session.saved()->notes();
+    played.record = session.game()->record;
     return played;
 }
 

@@ -277,8 +277,9 @@ TEST(StrongGame, AResumedGameReplaysExactlyAtEveryKey) {
             NothingMore nothing;
             JournalHost replay(
                 nothing, nullptr,
-                std::vector<Recorded>(journal.moves.begin(),
-                                      journal.moves.begin() + static_cast<std::ptrdiff_t>(m)));
+                {std::vector<Recorded>(journal.moves.begin(),
+                                       journal.moves.begin() + static_cast<std::ptrdiff_t>(m)),
+                 {}});
             Game again(replay, settings);
             try {
                 again.run();

@@ -25,7 +25,7 @@ TEST(TypedAhead, ASavedGameDropsNothingWhileItReplays) {
     test::ScriptedHost terminal("x5");
     terminal.typedAhead = true;
     const std::vector<Recorded> replay = {{Recorded::Kind::Key, '1'}, {Recorded::Kind::Key, '2'}};
-    JournalHost host(terminal, nullptr, replay);
+    JournalHost host(terminal, nullptr, {replay, {}});
     EXPECT_EQ(host.readKey(), '1');
     host.dropTypedAhead();  // the journal's keys are the game's own: nothing to drop
     EXPECT_EQ(host.readKey(), '2');

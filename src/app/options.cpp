@@ -120,6 +120,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             ++actions;
             if (actionName.empty()) actionName = name;
         };
+        // The unfinished games: --games lists them, --resume NAME takes one up.
+        if (arg == "--games" || arg == "--resume") {
+            if (std::find(given.begin(), given.end(), name) != given.end())
+                return fail(name + " is given twice");
+            given.push_back(name);
+            if (arg == "--games") {
+                if (hasValue) return fail("--games takes no value");
+                action(Options::Action::Games);
+                continue;
+            }
+            if (!takeValue() || value.empty()) return fail("--resume needs the name of a game");
+            o.resumeName = std::string(value);
+            if (gameOption.empty()) gameOption = name;
+            continue;
+        }
         const bool flag = arg == "--help" || arg == "--version" || arg == "--stats" ||
                           arg == "--new" || arg == "--standard" || arg == "--short" ||
                           arg == "--fair" || arg == "--hints";
@@ -176,10 +191,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option '" + std::string(args[i]) + "'");
         }
     }
-    if (actions > 1) return fail("--help, --version, --stats and --review go alone");
+    if (actions > 1) return fail("--help, --version, --stats, --review and --games go alone");
     // The options of a game mean nothing to the others: a slip, said rather than ignored.
     if (actions == 1 && !gameOption.empty())
         return fail(actionName + " goes alone, without " + gameOption);
+    // A game taken up keeps its own terms: only the session's hints and pace go with it.
+    if (o.resumeName) {
+        for (const char* other : {"--new", "--seed", "--standard", "--short", "--fair", "--level"})
+            if (std::find(given.begin(), given.end(), other) != given.end())
+                return fail(std::string("--resume goes without ") + other);
+    }
     return parsed;
 }
 

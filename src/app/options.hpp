@@ -16,7 +16,7 @@
 namespace crib {
 
 struct Options {
-    enum class Action { Play, Help, Version, Stats, Review };
+    enum class Action { Play, Help, Version, Stats, Review, Games };
     Action action = Action::Play;
     bool newGame = false;               // --new: leave an unfinished game as abandoned
     std::optional<std::uint32_t> seed;  // --seed N: a game that can be played again
@@ -29,6 +29,7 @@ struct Options {
     std::optional<bool> hints;              // --hints
     std::optional<Pace> pace;               // --pace slow|normal|fast
     std::optional<std::string> reviewFile;  // --review FILE; without FILE the latest game
+    std::optional<std::string> resumeName;  // --resume NAME: that unfinished game (--games)
 
     // The terms of a new game where the command line says nothing: the game's own, or the
     // config file's (which never set an unfinished game aside: it resumes on its own terms).
