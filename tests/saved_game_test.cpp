@@ -116,6 +116,10 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
     };
     const Session::Ending end = session.play();
     Played played;
+    if (session.game() == nullptr) {
+        ADD_FAILURE() << "no game: " << end.err;
+        return played;
+    }
     played.over = end.status == 0;
     for (int r = 0; r < 23; ++r) played.screen += terminal.screen().rowText(r) + "\n";
     played.output = terminal.output();
@@ -358,6 +362,54 @@ TEST(SavedGame, AResultThatCouldNotBeKeptIsKeptAtTheNextStart) {
     EXPECT_EQ(results.records[0].me, played.record.score[Player::Computer]);
     EXPECT_EQ(results.records[0].game, journal.filename().string());
     EXPECT_EQ(store::readJournal(journal).journal.ended, "over");
+}
+
+// A result that cannot be kept (the results file is a link) is tried again at every start,
+// however many games come between, until it is kept; and then it is counted once.
+TEST(SavedGame, AResultNotKeptIsTriedAtEveryStartUntilItIsKeptOnce) {
+    ScratchFolder home, elsewhere;
+    std::filesystem::create_directories(home / "data/crib");
+    store::testing::writeFile(elsewhere / "results", "");
+    std::filesystem::create_symlink(elsewhere / "results", home / "data/crib/results");
+    const Played finished = playFor(parseOptions({"--seed", "99"}).options, envIn(home), 100000);
+    ASSERT_TRUE(finished.over);
+    ASSERT_FALSE(finished.notes.empty());
+    EXPECT_NE(finished.notes.back().find("it will be kept when crib next starts"),
+              std::string::npos)
+        << finished.notes.back();
+    const auto over = journalsIn(home).at(0);
+
+    // The next start, the link still there: tried and said; a new game is played and cut off.
+    const Played between = playFor({}, envIn(home), 5);
+    ASSERT_FALSE(between.notes.empty());
+    EXPECT_NE(between.notes[0].find("could still not be kept"), std::string::npos)
+        << between.notes[0];
+    EXPECT_NE(between.notes[0].find("it will be tried again"), std::string::npos);
+    EXPECT_FALSE(store::readJournal(over).journal.ended);
+
+    // The link gone: the start after resumes the game in between, and keeps the result now.
+    std::filesystem::remove(home / "data/crib/results");
+    {
+        SavedGame next({}, envIn(home));
+        EXPECT_TRUE(next.resumed());
+        ASSERT_EQ(next.notes().size(), 1u);
+        EXPECT_EQ(next.notes()[0], "crib: the result of the game in " + over.string() +
+                                       ", which could not be kept when it ended, is kept now");
+    }
+    EXPECT_EQ(store::readJournal(over).journal.ended, "over");
+    EXPECT_EQ(store::testing::contents(elsewhere / "results"), "");
+
+    // Never twice: the game in between played to its end adds its own result alone.
+    const Played rest = playFor({}, envIn(home), 100000);
+    ASSERT_TRUE(rest.over);
+    EXPECT_TRUE(rest.notes.empty()) << rest.notes[0];
+    const auto results = store::readResults(home / "data/crib/results");
+    ASSERT_EQ(results.records.size(), 2u);
+    EXPECT_EQ(results.records[0].game, over.filename().string());
+    EXPECT_EQ(results.records[0].you, finished.record.score[Player::User]);
+    EXPECT_EQ(results.records[0].me, finished.record.score[Player::Computer]);
+    EXPECT_NE(results.records[1].game, over.filename().string());
+    EXPECT_TRUE(SavedGame({}, envIn(home)).notes().empty());
 }
 
 // The hints are the session's: a game resumed with hints on records the change where it was

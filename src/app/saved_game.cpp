@@ -284,7 +284,8 @@ std::vector<SettingChange> SavedGame::goLive(std::size_t replayed) {
     std::vector<SettingChange> changes;
     if (!resumed()) return changes;
     const Preferences last = recordedAt(reading_.journal, replayed);
-    if (last.hints != plan_.hints) changes.push_back({replayed, "hints", plan_.hints ? "on" : "off"});
+    if (last.hints != plan_.hints)
+        changes.push_back({replayed, "hints", plan_.hints ? "on" : "off"});
     if (last.pace != plan_.pace) changes.push_back({replayed, "pace", paceName(plan_.pace)});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
@@ -371,9 +372,9 @@ std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
         const ReviewedGame played = reviewJournal(journal, terms.settings);
         // "2026-12-22T05:38:04Z" as "2026-12-22 05:38 UTC"
         const std::string& began = journal.started;
-        line += "  began " +
-                (began.size() >= 16 ? began.substr(0, 10) + " " + began.substr(11, 5) + " UTC"
-                                    : began);
+        line +=
+            "  began " +
+            (began.size() >= 16 ? began.substr(0, 10) + " " + began.substr(11, 5) + " UTC" : began);
         line += "  you " + std::to_string(played.record.score[Player::User]) + ", me " +
                 std::to_string(played.record.score[Player::Computer]);
         const GameSettings& s = terms.settings;

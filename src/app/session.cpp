@@ -44,7 +44,10 @@ MakeFront frontOn(Host& host) {
 
 Session::Session(Options options, std::vector<std::string> configWarnings, MakeFront makeFront,
                  const store::Environment& env, Notes::Publish publish)
-    : options_(std::move(options)), env_(env), makeFront_(std::move(makeFront)), notes_(std::move(publish)) {
+    : options_(std::move(options)),
+      env_(env),
+      makeFront_(std::move(makeFront)),
+      notes_(std::move(publish)) {
     notes_.set(Notes::From::Config, std::move(configWarnings));
 }
 

@@ -25,9 +25,9 @@ struct FoundGame {
     };
     std::string name;  // the journal's file name
     State state = State::Waiting;
-    std::string damage;        // Damaged: what is wrong with it
-    GameSettings terms;        // Waiting and Over: the game's terms
-    bool hints = false;        // Waiting: the hints and the pace it last recorded
+    std::string damage;  // Damaged: what is wrong with it
+    GameSettings terms;  // Waiting and Over: the game's terms
+    bool hints = false;  // Waiting: the hints and the pace it last recorded
     Pace pace = Pace::Normal;
 };
 
