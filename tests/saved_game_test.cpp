@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
@@ -410,6 +411,48 @@ TEST(SavedGame, AResultNotKeptIsTriedAtEveryStartUntilItIsKeptOnce) {
     EXPECT_EQ(results.records[0].me, finished.record.score[Player::Computer]);
     EXPECT_NE(results.records[1].game, over.filename().string());
     EXPECT_TRUE(SavedGame({}, envIn(home)).notes().empty());
+}
+
+// --games lists each unfinished game with the scores it stands at, the one played last first,
+// the one in play elsewhere said so; a game over whose result waits is said so too.
+TEST(SavedGame, TheUnfinishedGamesAreListedWithTheirScores) {
+    ScratchFolder home;
+    const Played older = playFor(parseOptions({"--seed", "5", "--short"}).options, envIn(home), 50);
+    ASSERT_FALSE(older.over);
+    const auto olderFile = journalsIn(home).at(0);
+    std::filesystem::last_write_time(
+        olderFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const Played newer = playFor(
+        parseOptions({"--new", "--seed", "9", "--level", "strong"}).options, envIn(home), 90);
+    ASSERT_FALSE(newer.over);
+    const auto& a = older.record.score;
+    const auto& b = newer.record.score;
+    ASSERT_NE(a[Player::User], a[Player::Computer]);
+    ASSERT_NE(b[Player::User], b[Player::Computer]);
+    // --new left the older one abandoned: take it back to unfinished.
+    std::string text = store::testing::contents(olderFile);
+    ASSERT_EQ(text.substr(text.size() - 14), "end abandoned\n");
+    store::testing::writeFile(olderFile, text.substr(0, text.size() - 14));
+    std::filesystem::last_write_time(
+        olderFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto scores = [](const PerPlayer<int>& s) {
+        return "  you " + std::to_string(s[Player::User]) + ", me " +
+               std::to_string(s[Player::Computer]) + "  ";
+    };
+    std::vector<std::string> lines = unfinishedGames(home / "state/crib");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(scores(b) + "to 121, house rules, level strong"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(scores(a) + "to 61, house rules"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("  began 20"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find("another terminal"), std::string::npos);
+    {
+        SavedGame inPlay({}, envIn(home));
+        ASSERT_TRUE(inPlay.resumed());
+        lines = unfinishedGames(home / "state/crib");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("(in play in another terminal)"), std::string::npos) << lines[0];
+    }
 }
 
 // The hints are the session's: a game resumed with hints on records the change where it was

@@ -9,31 +9,31 @@
 namespace crib {
 
 const char* const kUsage =
-    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
-    "       crib --stats | --review [FILE] | --help | --version\n";
+    "usage: crib [--new | --resume NAME] [--seed N] [--standard] [--short] [--fair]\n"
+    "            [--level normal|strong] [--pace slow|normal|fast] [--hints]\n"
+    "       crib --stats | --games | --review [FILE] | --help | --version\n";
 
 // One screen of 80 by 24: the usage and every option first. The rules side by side, the keys
 // in full and the files are in the manual page.
 const char* const kHelp =
-    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
-    "       crib --stats | --review [FILE] | --help | --version\n"
+    "usage: crib [--new | --resume NAME] [--seed N] [--standard] [--short] [--fair]\n"
+    "            [--level normal|strong] [--pace slow|normal|fast] [--hints]\n"
+    "       crib --stats | --games | --review [FILE] | --help | --version\n"
     "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.\n"
     "  --new        a new game; an unfinished one is kept, marked abandoned\n"
+    "  --resume G   the unfinished game G (as --games names it), not the latest\n"
     "  --seed N     a new game from shuffles seeded N, N+1 ... (0 to 4294967295)\n"
-    "  --standard   the standard rules: flushes score, a jack turned up scores 2 for\n"
-    "               the dealer, the other player cuts, a cut gives the first box,\n"
-    "               runs in the play count in any order (the house rules: in order)\n"
+    "  --standard   the standard rules: flushes score, a jack turned up scores for\n"
+    "               the dealer, the other cuts, a cut gives the first box, runs in\n"
+    "               the play count in any order (the house rules: in order)\n"
     "  --short      a game to 61, once round the board\n"
     "  --pace P     slow, normal or fast: how long messages stand and pegs take\n"
     "  --fair       the computer keeps its cards without a look at the turn-up\n"
-    "  --level L    normal: the game's own computer; strong: one that sees only what\n"
-    "               a player at the table sees, keeps by the value of hand, box and\n"
-    "               play to come, plays each card for the best margin over the rest\n"
-    "               of the play, and near the end of the game for its chance to win\n"
+    "  --level L    normal: the game's own computer; strong: one that sees what a\n"
+    "               player sees and plays for the best margin and its chance to win\n"
     "  --hints      ? at the discards and in the play tells the best choice\n"
     "  --stats      the results of the games finished so far\n"
+    "  --games      the unfinished games: when each began, the scores, the terms\n"
     "  --review     each hand of the last game (or of the journal FILE) told again\n"
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
     "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"

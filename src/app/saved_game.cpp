@@ -85,7 +85,9 @@ StartAsked askedOf(const Options& options) {
     StartAsked asked;
     // A game with a seed of its own is always a new game.
     asked.newGame = options.newGame || options.seed.has_value();
-    asked.resume = options.resumeName;
+    // A journal named by its path is taken by its name: only the state folder's games resume.
+    if (options.resumeName)
+        asked.resume = std::filesystem::path(*options.resumeName).filename().string();
     asked.settings = options.settings();
     asked.rulesNamed = options.rules.has_value();
     asked.lengthNamed = options.winningScore.has_value();
