@@ -313,15 +313,26 @@ TEST(SavedGame, NoHomeNoSavingButTheGamePlays) {
     EXPECT_NE(saved.notes()[0].find("could not be saved"), std::string::npos) << saved.notes()[0];
 }
 
-// A second game while the first is being played: each writes its own journal.
+// A second start while the first game is being played is refused, touching nothing, unless it
+// asks for a new game: then each writes its own journal.
 TEST(SavedGame, AGameInPlayIsNotTakenByASecondOne) {
     ScratchFolder home;
     playFor({}, envIn(home), 5);
+    const auto journal = journalsIn(home).at(0);
     SavedGame first({}, envIn(home));
     ASSERT_TRUE(first.resumed());
+    const std::string before = store::testing::contents(journal);
     SavedGame second({}, envIn(home));
     EXPECT_FALSE(second.resumed());
+    EXPECT_EQ(second.refusal(), "crib: a game is being played in another terminal (" +
+                                    journal.filename().string() +
+                                    "); crib --new starts another beside it");
     EXPECT_TRUE(second.notes().empty());
+    SavedGame beside(parseOptions({"--new"}).options, envIn(home));
+    EXPECT_EQ(beside.refusal(), "");
+    beside.open();
+    EXPECT_EQ(journalsIn(home).size(), 2u);
+    EXPECT_EQ(store::testing::contents(journal), before);
 }
 
 // Cut off after its result was kept but before its journal was closed, a game whose journal

@@ -68,9 +68,11 @@ Session::Ending Session::play() {
     try {
         start();
         if (!game_) return {1, {}, saved_->refusal()};
-        game_->run();
-    } catch (const GameOver& over) {
-        end = {0, saved_->finish(game_->record, over.winner, host_->replayed()), {}};
+        try {
+            game_->run();
+        } catch (const GameOver& over) {
+            end = {0, saved_->finish(game_->record, over.winner, host_->replayed()), {}};
+        }
     } catch (const InputEnded&) {
         end.err = "crib: input ended";
     } catch (const std::bad_alloc&) {
