@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "byte_translation.hpp"
-#include "game_flushes.hpp"
 #include "host/terminal_painter.hpp"
 #include "host/virtual_terminal.hpp"
+#include "support/byte_translation.hpp"
+#include "support/game_flushes.hpp"
 
 namespace {
 

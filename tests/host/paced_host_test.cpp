@@ -1,8 +1,9 @@
 // The pace of a game: every wait scaled in the host's wait, nothing else changed.
+#include "host/paced_host.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/game.hpp"
-#include "host/paced_host.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
 

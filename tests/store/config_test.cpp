@@ -1,13 +1,14 @@
 // The config file as the store reads it: the lines, and the files it will not read.
+#include "store/config.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "store/config.hpp"
 #include "store/paths.hpp"
-#include "store_test_child.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib::store {
 namespace {

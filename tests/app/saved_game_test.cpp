@@ -11,9 +11,9 @@
 #include "app/options.hpp"
 #include "app/review_game.hpp"
 #include "game/game.hpp"
-#include "store_test_child.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib {
 namespace {

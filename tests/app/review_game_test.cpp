@@ -1,10 +1,11 @@
 // The review of a game played under the standard rules: the game played back from its
 // journal scores the play as it was played, runs in any order included, so the review's
 // figures are the game's.
+#include "app/review_game.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/journal_host.hpp"
-#include "app/review_game.hpp"
 #include "game/game.hpp"
 #include "report/review.hpp"
 #include "support/game_watch.hpp"

@@ -1,3 +1,5 @@
+#include "report/stats.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "report/stats.hpp"
 #include "store/results.hpp"
 
 namespace crib::report {

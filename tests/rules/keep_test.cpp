@@ -1,10 +1,11 @@
 // The computer's keep with the real turn-up, under either rule set.
 
+#include "rules/keep.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "rules/keep.hpp"
 #include "support/rules_cards.hpp"
 
 namespace crib {

@@ -19,9 +19,9 @@
 #include "app/review_game.hpp"
 #include "app/saved_game.hpp"
 #include "game/game.hpp"
-#include "store_test_child.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib {
 namespace {

@@ -1,6 +1,8 @@
 // The expected value of each keep: cases worked by hand, and the exact totals held to a
 // literal count of every turn-up and every pair the other player could send.
 
+#include "rules/keep_value.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "rules/hand_count.hpp"
-#include "rules/keep_value.hpp"
 #include "support/rules_cards.hpp"
 
 namespace crib {

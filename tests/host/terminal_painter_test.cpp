@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ansi_terminal.hpp"
-#include "byte_translation.hpp"
-#include "game_flushes.hpp"
 #include "host/virtual_terminal.hpp"
+#include "support/ansi_terminal.hpp"
+#include "support/byte_translation.hpp"
+#include "support/game_flushes.hpp"
 
 namespace crib {
 namespace {

@@ -1,3 +1,5 @@
+#include "store/paths.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "store/paths.hpp"
-#include "store_test_child.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib::store {
 namespace {

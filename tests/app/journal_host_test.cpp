@@ -1,9 +1,10 @@
 // The drop of keys typed ahead on its way to the terminal: the pace passes it on; the saved
 // game passes it on once its replay is over and never during it, since the journal holds only
 // the keys the game took.
+#include "app/journal_host.hpp"
+
 #include <gtest/gtest.h>
 
-#include "app/journal_host.hpp"
 #include "host/paced_host.hpp"
 #include "support/scripted_host.hpp"
 

@@ -1,3 +1,5 @@
+#include "store/journal.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "store/journal.hpp"
 #include "store/journal_folder.hpp"
 #include "store/journal_writer.hpp"
-#include "store_test_child.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib::store {
 namespace {

@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "ansi_terminal.hpp"
-#include "game_flushes.hpp"
+#include "support/ansi_terminal.hpp"
+#include "support/game_flushes.hpp"
 
 namespace crib {
 namespace {

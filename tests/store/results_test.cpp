@@ -1,3 +1,5 @@
+#include "store/results.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/results.hpp"
-#include "store_test_child.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib::store {
 namespace {
