@@ -194,7 +194,7 @@ TEST(StrongGame, TheViewAgreesWithTheTable) {
             for (const Player p : {Player::Computer, Player::User}) {
                 const PlayState s = playState(tableView(r, settings, p));
                 std::vector<Card> held(r.unplayed[p].begin(), r.unplayed[p].end());
-                std::vector<Card> seen = s.myUnplayed;
+                std::vector<Card> seen = s.selfUnplayed;
                 std::sort(held.begin(), held.end(),
                           [](Card a, Card b) { return a.rank * 8 + a.suit < b.rank * 8 + b.suit; });
                 std::sort(seen.begin(), seen.end(),

@@ -45,13 +45,13 @@ TEST(StrongView, ThePlayReadFromTheTable) {
     const TableView v = playView(RuleSet::House, {"10S", "9C", "5H", "6H", "QH", "4S"},
                                  {"QH", "4S"}, "2D", {"oKD", "m10S", "o9D", "mgo", "ogo"});
     const PlayState s = playState(v);
-    EXPECT_EQ(s.myUnplayed, (std::vector<Card>{card("9C"), card("5H"), card("6H")}));
+    EXPECT_EQ(s.selfUnplayed, (std::vector<Card>{card("9C"), card("5H"), card("6H")}));
     EXPECT_EQ(s.otherPlayed, (std::vector<Card>{card("KD"), card("9D")}));
     EXPECT_EQ(s.count, 0);
     EXPECT_TRUE(s.sequence.empty());
     EXPECT_EQ(s.otherLeft, 2);
     EXPECT_EQ(s.otherLeastValue, 3);
-    EXPECT_FALSE(s.lastWasMine);
+    EXPECT_FALSE(s.lastBySelf);
     EXPECT_EQ(s.saidGo, (std::array<bool, 2>{false, false}));
 
     // Thirty-one starts a new sequence.
@@ -62,7 +62,7 @@ TEST(StrongView, ThePlayReadFromTheTable) {
     EXPECT_EQ(t.sequence, (std::vector<Card>{card("5D")}));
     EXPECT_EQ(t.otherLeastValue, 1);
     EXPECT_EQ(t.otherLeft, 1);
-    EXPECT_FALSE(t.lastWasMine);
+    EXPECT_FALSE(t.lastBySelf);
 }
 
 // The rest of the play, card by card as the game plays it, with both players choosing their
@@ -133,15 +133,15 @@ bool fits(const TableView& v, const std::vector<Card>& hand) {
     std::array<bool, 2> go{};
     std::vector<Card> held = hand;
     for (auto it = v.play.rbegin(); it != v.play.rend(); ++it)
-        if (!it->mine && it->card.rank != 0) held.push_back(it->card);
+        if (!it->bySelf && it->card.rank != 0) held.push_back(it->card);
     for (const PlayEvent& e : v.play) {
         if (e.card.rank == 0) {
-            if (!e.mine)
+            if (!e.bySelf)
                 for (Card c : held)
                     if (count + cardValue(c) <= kPlayLimit) return false;
-            go[e.mine ? 0 : 1] = true;
+            go[e.bySelf ? 0 : 1] = true;
         } else {
-            if (!e.mine) held.erase(std::find(held.begin(), held.end(), e.card));
+            if (!e.bySelf) held.erase(std::find(held.begin(), held.end(), e.card));
             count += cardValue(e.card);
             if (count == kPlayLimit) go = {true, true};
         }
@@ -206,7 +206,8 @@ TEST(StrongPlay, MarginsAreTheAverageOverEveryHandTheOtherCanHold) {
             for (const PlayEvent& e : v.play) seen = seen || e.card == x;
             if (!seen) unseen.push_back(x);
         }
-        Literal start{c.rules, {s.myUnplayed, {}}, {}, s.count, s.saidGo, 0, s.lastWasMine ? 0 : 1};
+        Literal start{c.rules, {s.selfUnplayed, {}}, {}, s.count, s.saidGo,
+                      0,       s.lastBySelf ? 0 : 1};
         for (Card x : s.sequence) start.sequence.push_back(x.rank);
         std::vector<long> sums(play.cards.size(), 0);
         long hands = 0;
@@ -271,9 +272,9 @@ TEST(StrongPlay, TheSameViewTheSameChoice) {
         std::copy(pack.begin(), pack.begin() + 6, v.dealt.begin());
         v.discards = {v.dealt[4], v.dealt[5]};
         v.turnUp = pack[6];
-        v.myBox = n % 4 < 2;
-        if (v.myBox) v.play.push_back({false, pack[7]});
-        v.myScore = n % 3 == 0 ? 100 : 10;  // some in reach of the end
+        v.selfBox = n % 4 < 2;
+        if (v.selfBox) v.play.push_back({false, pack[7]});
+        v.selfScore = n % 3 == 0 ? 100 : 10;  // some in reach of the end
         const StrongPlay a = strongPlays(v);
         const StrongPlay b = strongPlays(TableView(v));
         ASSERT_EQ(a.cards.size(), b.cards.size());
@@ -291,7 +292,7 @@ TEST(StrongPlay, NearTheEndItTakesTheCardThatWins) {
     // points might rather keep the 6 back.
     TableView v = playView(RuleSet::House, {"6H", "10C", "8S", "7D", "QH", "4S"}, {"QH", "4S"},
                            "2D", {"o9S"});
-    v.myScore = 119;
+    v.selfScore = 119;
     v.otherScore = 120;
     const StrongPlay p = strongPlays(v);
     ASSERT_EQ(p.cards.size(), 4u);
@@ -309,15 +310,15 @@ TEST(StrongKeep, WithoutThePlayItIsTheKeepOfBestValue) {
         TableView v;
         v.rules = n % 2 == 0 ? RuleSet::House : RuleSet::Standard;
         std::copy(pack.begin(), pack.begin() + 6, v.dealt.begin());
-        v.myBox = n % 4 < 2;
-        const KeepValues values = keepValues(v.dealt, v.myBox, v.rules);
+        v.selfBox = n % 4 < 2;
+        const KeepValues values = keepValues(v.dealt, v.selfBox, v.rules);
         const StrongKeep plain = strongKeeps(v, {false, false});
         EXPECT_EQ(plain.best, values.best);
         const StrongKeep strong = strongKeeps(v);
         for (std::size_t p = 0; p < kKeepPatterns.size(); ++p) {
             const auto& k = strong.keeps[p];
-            EXPECT_DOUBLE_EQ(k.total, values.keeps[p].value() + k.playMine - k.playOther);
-            EXPECT_GT(k.playMine + k.playOther, 1.0) << "the last card alone scores one";
+            EXPECT_DOUBLE_EQ(k.total, values.keeps[p].value() + k.playSelf - k.playOther);
+            EXPECT_GT(k.playSelf + k.playOther, 1.0) << "the last card alone scores one";
             EXPECT_LT(k.total, strong.keeps[static_cast<std::size_t>(strong.best)].total + 1e-12);
         }
     }
