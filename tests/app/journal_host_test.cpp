@@ -1,26 +1,13 @@
-// The drop of keys typed ahead on its way to the terminal: the pace passes it on; the saved
-// game passes it on once its replay is over and never during it, since the journal holds only
-// the keys the game took.
+// The drop of keys typed ahead on its way to the terminal: the saved game passes it on once
+// its replay is over and never during it, since the journal holds only the keys the game took.
 #include "app/journal_host.hpp"
 
 #include <gtest/gtest.h>
 
-#include "host/paced_host.hpp"
 #include "support/scripted_host.hpp"
 
 namespace crib {
 namespace {
-
-TEST(TypedAhead, ThePacePassesTheDropOn) {
-    test::ScriptedHost terminal("12\r7");
-    terminal.typedAhead = true;
-    PacedHost paced(terminal, Pace::Fast);
-    EXPECT_EQ(paced.readKey(), '1');
-    paced.dropTypedAhead();
-    EXPECT_EQ(terminal.drops(), 1);
-    EXPECT_EQ(terminal.keysDropped(), 3);
-    EXPECT_THROW(paced.readKey(), InputEnded);
-}
 
 TEST(TypedAhead, ASavedGameDropsNothingWhileItReplays) {
     test::ScriptedHost terminal("x5");

@@ -9,20 +9,11 @@
 #include "game/game.hpp"
 #include "report/review.hpp"
 #include "support/game_watch.hpp"
+#include "support/journal_moves.hpp"
 #include "support/scripted_user.hpp"
 
 namespace crib {
 namespace {
-
-class Moves : public RecordSink {
-  public:
-    void record(const Recorded& r) override {
-        journal.records.push_back({r.kind == Recorded::Kind::Seed ? store::JournalRecord::Kind::seed
-                                                                  : store::JournalRecord::Kind::key,
-                                   r.value});
-    }
-    store::Journal journal;
-};
 
 TEST(StandardReview, ThePlayBackScoresRunsInAnyOrderAsTheGameDid) {
     const GameSettings settings{.rules = RuleSet::Standard};
@@ -31,7 +22,7 @@ TEST(StandardReview, ThePlayBackScoresRunsInAnyOrderAsTheGameDid) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::WatchedHost terminal;
         terminal.keepLog = false;
-        Moves moves;
+        test::JournalMoves moves;
         JournalHost host(terminal, &moves, {}, seed * 1000);
         Game game(host, settings);
         test::GameWatch watch(game, terminal.screen());

@@ -349,5 +349,45 @@ TEST(Discards, AJackTurnedUpScoresTwoForThePlayerWithoutTheBox) {
     }
 }
 
+// A jack turned up: 2 for the owner of the box (his heels) under the standard rules, for the
+// other player under the house rules; the cut is the other player's under the standard rules,
+// the owner's under the house rules.
+TEST(StandardDiscards, HisHeelsAndTheCutWhoeverOwnsTheBox) {
+    struct Case {
+        RuleSet rules;
+        Player owner;
+        Player scores;
+        bool userCuts;
+    };
+    const Case cases[] = {
+        {RuleSet::House, Player::Computer, Player::User, false},
+        {RuleSet::House, Player::User, Player::Computer, true},
+        {RuleSet::Standard, Player::Computer, Player::Computer, true},
+        {RuleSet::Standard, Player::User, Player::User, false},
+    };
+    for (const Case& k : cases) {
+        test::ScriptedHost host("A\rB\r\r  ");
+        Game game(host, {.rules = k.rules});
+        GameRecord& r = game.record;
+        r.boxOwner = k.owner;
+        r.hand[Player::User] = CardRow<6>(std::array<Card, 6>{
+            makeCard(2, Suit::Clubs), makeCard(3, Suit::Hearts), makeCard(5, Suit::Spades),
+            makeCard(9, Suit::Diamonds), makeCard(12, Suit::Hearts), makeCard(13, Suit::Clubs)});
+        r.box =
+            CardRow<4>(std::array<Card, 2>{makeCard(1, Suit::Spades), makeCard(4, Suit::Spades)});
+        r.turnUp = makeCard(11, Suit::Diamonds);
+        game.discardAndCut();
+        EXPECT_EQ(r.score[k.scores], 2);
+        EXPECT_EQ(r.score[other(k.scores)], 0);
+        const auto shown = test::messageTexts(host);
+        const bool promptShown = std::find(shown.begin(), shown.end(),
+                                           "PRESS SPACE BAR TO CUT FOR TURN UP") != shown.end();
+        const bool computerCut =
+            std::find(shown.begin(), shown.end(), "CUTTING FOR TURN UP") != shown.end();
+        EXPECT_EQ(promptShown, k.userCuts);
+        EXPECT_EQ(computerCut, !k.userCuts);
+    }
+}
+
 }  // namespace
 }  // namespace crib

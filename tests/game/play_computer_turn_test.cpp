@@ -1,60 +1,21 @@
-// The computer's turn in the play: the card it chooses by its fixed priorities, the go,
-// and where the card it plays is drawn.
+// The computer's turn in the play: the card it plays by its fixed priorities, the go, and
+// where the card it plays is drawn.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "rules/play.hpp"
+#include "support/play_cases.hpp"
 #include "support/screen_reading.hpp"
 
 namespace crib {
 namespace {
 
 using test::card;
+using test::ChoiceCase;
+using test::kChoices;
 using test::SteppedGame;
-
-struct ChoiceCase {
-    const char* name;
-    std::vector<int> held;      // the ranks of the computer's unplayed cards, in their order
-    std::vector<int> sequence;  // the current sequence; the count is its sum
-    int expected;               // the position chosen, 0 for the go
-};
-
-const ChoiceCase kChoices[] = {
-    {"first card: the first that is not a 5", {5, 5, 9, 10}, {}, 3},
-    {"first card: three 5s then the fourth", {5, 5, 5, 10}, {}, 4},
-    {"first card: four 5s", {5, 5, 5, 5}, {}, 4},
-    {"first card: the very first", {10, 5, 5, 5}, {}, 1},
-    {"first card ignores the pair and the fifteen", {2, 7, 8, 9}, {7}, 1},
-    {"a pair rather than a fifteen", {10, 5, 2}, {5}, 2},
-    {"fifteen", {2, 6, 10}, {5}, 3},
-    {"the last card making fifteen", {10, 13, 2}, {5}, 2},
-    {"a pair rather than thirty-one", {6, 5}, {10, 10, 5}, 2},
-    {"the pair would pass 31: the last card", {8, 3, 2}, {10, 7, 8}, 3},
-    {"only a 6 at 25 makes thirty-one", {6}, {8, 7, 10}, 1},
-    {"no 5 to make 21", {9, 5}, {9, 7}, 1},
-    {"the last card that is not a 5 making 21", {9, 3, 5}, {9, 7}, 2},
-    {"only 5s making 21: the first", {5, 5}, {9, 7}, 1},
-    {"the last card does not fit: the first that fits", {12, 3, 11}, {6, 10, 9}, 2},
-    {"nothing fits", {12, 13}, {10, 10, 7}, 0},
-    {"a new sequence: the last card", {3, 8, 2}, {}, 3},
-    {"a new sequence: even a 5", {9, 5}, {}, 2},
-};
-
-int sumOf(const std::vector<int>& ranks) {
-    int s = 0;
-    for (int r : ranks) s += rankValue(r);
-    return s;
-}
-
-TEST(ChooseMyCard, FollowsItsPriorities) {
-    for (const ChoiceCase& c : kChoices) {
-        const int last = c.sequence.empty() ? 0 : c.sequence.back();
-        EXPECT_EQ(chooseMyCard(c.held, sumOf(c.sequence), last), c.expected) << c.name;
-    }
-}
 
 TEST(MyTurn, PlaysTheChosenCardOrDeclaresTheGo) {
     for (const ChoiceCase& c : kChoices) {

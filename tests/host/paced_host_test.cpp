@@ -1,4 +1,5 @@
-// The pace of a game: every wait scaled in the host's wait, nothing else changed.
+// The pace of a game: every wait scaled in the host's wait, nothing else changed, and the
+// drop of keys typed ahead passed on to the terminal.
 #include "host/paced_host.hpp"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,17 @@ TEST(Pace, ScalesEveryWaitAndNothingElse) {
     EXPECT_LE(fast.waited * 10, normal.waited * 4);  // at most 40 %
     EXPECT_EQ(slow.waited * 2, normal.waited * 3);   // 150 %, every wait's count being even
     for (std::size_t i = 0; i < normal.waits.size(); ++i) EXPECT_GT(fast.waits[i], 0) << i;
+}
+
+TEST(Pace, PassesTheDropOfKeysTypedAheadOn) {
+    test::ScriptedHost terminal("12\r7");
+    terminal.typedAhead = true;
+    PacedHost paced(terminal, Pace::Fast);
+    EXPECT_EQ(paced.readKey(), '1');
+    paced.dropTypedAhead();
+    EXPECT_EQ(terminal.drops(), 1);
+    EXPECT_EQ(terminal.keysDropped(), 3);
+    EXPECT_THROW(paced.readKey(), InputEnded);
 }
 
 }  // namespace

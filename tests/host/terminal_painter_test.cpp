@@ -13,7 +13,6 @@
 
 #include "host/virtual_terminal.hpp"
 #include "support/ansi_terminal.hpp"
-#include "support/byte_translation.hpp"
 #include "support/game_flushes.hpp"
 
 namespace crib {
@@ -21,7 +20,6 @@ namespace {
 
 using test::AnsiCell;
 using test::AnsiTerminal;
-using test::ByteTranslation;
 using test::differenceFrom;
 
 constexpr GlyphStyle kStyles[] = {{true, true}, {true, false}, {false, true}, {false, false}};
@@ -45,6 +43,16 @@ VirtualTerminal screenOf(std::string_view stream) {
     VirtualTerminal vt;
     vt.feed(stream);
     return vt;
+}
+
+// A terminal showing vt as TerminalPainter::assume takes it: the whole screen painted, the
+// cursor where the game's is and the game's renditions on.
+AnsiTerminal assumedShowing(const VirtualTerminal& vt, const GlyphStyle& style) {
+    AnsiTerminal term;
+    term.feed(paintScreen(vt, style));
+    term.feed(std::string("\x1b[0m") + (vt.reverse() ? "\x1b[7m" : "") +
+              (vt.emphasis() ? "\x1b[1m" : ""));
+    return term;
 }
 
 // Two terminals show the same: cells, renditions, colours, the cursor where it shows.
@@ -150,8 +158,9 @@ TEST(TerminalPainter, PaintingShowsTheWholeScreenOverWhateverStoodThere) {
 }
 
 // Each control string of the game's stream, written over a screen with text, reverse and
-// emphasis on it, shows after the update exactly what its translation byte by byte showed.
-TEST(TerminalPainter, EachControlStringShowsWhatItsTranslationShowed) {
+// emphasis on it, shows after the update exactly what the game's screen holds, as the whole
+// screen painted afresh shows it.
+TEST(TerminalPainter, EachControlStringShowsWhatTheScreenHolds) {
     const std::string base = "\x1bx5" + at(0, 1) + "\x1bp MY SCORE \x1bq" + at(21, 3) +
                              "TURN UP\x1b(10\x1b)" + at(5, 10) + "CARDS";
     const struct {
@@ -183,15 +192,11 @@ TEST(TerminalPainter, EachControlStringShowsWhatItsTranslationShowed) {
     };
     for (const GlyphStyle& style : kStyles) {
         for (const auto& c : kCases) {
-            ByteTranslation reference(style);
-            AnsiTerminal before, then;
-            before.feed(reference.translate(base));
-            then = before;
-            then.feed(reference.translate(c.change));
-            const std::string diff =
-                screenDifference(screenOf(base), screenOf(base + c.change), style);
-            before.feed(diff);
-            EXPECT_TRUE(before.errors().empty()) << c.name << ": " << before.errors().front();
+            const VirtualTerminal after = screenOf(base + c.change);
+            AnsiTerminal before = assumedShowing(screenOf(base), style), then;
+            then.feed(paintScreen(after, style));
+            before.feed(screenDifference(screenOf(base), after, style));
+            EXPECT_EQ(differenceFrom(before, after, style), "") << c.name << ", " << name(style);
             EXPECT_TRUE(sameShown(before, then)) << c.name << ", " << name(style);
         }
     }
@@ -275,21 +280,18 @@ TEST(TerminalPainter, SmallUpdatesCostOnlyTheirCells) {
         const std::string diff =
             screenDifference(screenOf(base), screenOf(base + c.change), c.style);
         EXPECT_EQ(diff, c.cost) << c.name;
-        // And it shows what the stream did.
-        ByteTranslation reference(c.style);
-        AnsiTerminal shown, streamed;
-        shown.feed(reference.translate(base));
-        streamed = shown;
-        streamed.feed(reference.translate(c.change));
+        // And it shows what the game's screen holds.
+        const VirtualTerminal after = screenOf(base + c.change);
+        AnsiTerminal shown = assumedShowing(screenOf(base), c.style);
         shown.feed(diff);
-        EXPECT_TRUE(sameShown(shown, streamed)) << c.name;
+        EXPECT_EQ(differenceFrom(shown, after, c.style), "") << c.name;
     }
 }
 
 // Whole games, both tables, colour on and off: after every flush the terminal fed only the
-// painter's output shows exactly the shadow screen, and what the byte-by-byte translation
-// showed. Now and then the terminal's state is lost (another program scribbles on it) and the
-// next update paints the whole screen.
+// painter's output shows exactly the shadow screen, as the whole screen painted afresh shows
+// it, for fewer bytes than painting it whole at each flush. Now and then the terminal's state is
+// lost (another program scribbles on it) and the next update paints the whole screen.
 TEST(TerminalPainter, WholeGamesShowTheShadowScreenAfterEveryFlush) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         const auto flushes = test::gameFlushes(seed);
@@ -297,15 +299,15 @@ TEST(TerminalPainter, WholeGamesShowTheShadowScreenAfterEveryFlush) {
         for (const GlyphStyle& style : kStyles) {
             std::mt19937 rng(seed);
             TerminalPainter painter(style);
-            ByteTranslation reference(style);
             VirtualTerminal vt;
-            AnsiTerminal term, streamed;
-            std::size_t sent = 0, translated = 0, lost = 0;
+            AnsiTerminal term;
+            std::size_t sent = 0, painted = 0, lost = 0;
             for (std::size_t i = 0; i < flushes.size(); ++i) {
                 vt.feed(flushes[i]);
-                const std::string ref = reference.translate(flushes[i]);
-                translated += ref.size();
-                streamed.feed(ref);
+                const std::string whole = paintScreen(vt, style);
+                painted += whole.size();
+                AnsiTerminal fresh;
+                fresh.feed(whole);
                 if (rng() % 400 == 0) {
                     painter.forget();
                     term.feed("\x1b[7;31m\x1b[5;5HSCRIBBLE\x1b[?25h");
@@ -317,11 +319,11 @@ TEST(TerminalPainter, WholeGamesShowTheShadowScreenAfterEveryFlush) {
                 term.feed(out);
                 const std::string diff = differenceFrom(term, vt, style);
                 ASSERT_EQ(diff, "") << "seed " << seed << ", " << name(style) << ", flush " << i;
-                ASSERT_TRUE(sameShown(term, streamed))
+                ASSERT_TRUE(sameShown(term, fresh))
                     << "seed " << seed << ", " << name(style) << ", flush " << i;
             }
             EXPECT_GT(lost, 0u);
-            EXPECT_LT(sent, translated) << "seed " << seed << ", " << name(style);
+            EXPECT_LT(sent, painted) << "seed " << seed << ", " << name(style);
         }
     }
 }

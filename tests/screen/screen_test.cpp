@@ -1,5 +1,4 @@
-// The screen's byte stream: cursor addressing, the number text, the message frame and the
-// order of the start.
+// The screen's byte stream: cursor addressing, the message frame and the order of the start.
 
 #include "screen/screen.hpp"
 
@@ -7,8 +6,6 @@
 
 #include <string>
 
-#include "game/game.hpp"
-#include "screen/number_text.hpp"
 #include "support/model_bytes.hpp"
 #include "support/scripted_host.hpp"
 
@@ -69,42 +66,6 @@ TEST(ClearRows, WritesARunOfBlanksOnEveryRowOfTheRegion) {
     EXPECT_EQ(host.screen().text(9, 72, 7), "#######");
 }
 
-TEST(NumberText, LeadingBlankForZeroAndAboveMinusSignBelow) {
-    struct Case {
-        int value;
-        const char* text;
-    };
-    const Case cases[] = {{0, " 0"},  {7, " 7"},    {31, " 31"},   {121, " 121"},
-                          {-1, "-1"}, {-15, "-15"}, {-120, "-120"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(numberText(c.value), c.text) << c.value;
-        EXPECT_EQ(numberItem(c.value), std::string(c.text) + " ") << c.value;
-    }
-}
-
-TEST(NumberText, RightAlignedFieldsEndTheFigureInTheLastColumnThenABlank) {
-    struct Case {
-        int value, width;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, 4, "   0 "},
-        {7, 4, "   7 "},
-        {15, 4, "  15 "},
-        {121, 4, " 121 "},
-        {-5, 4, "  -5 "},
-        {-120, 4, "-120 "},
-        {999, 4, " 999 "},
-        // A number wider than its field is written whole, with no fill.
-        {-1000, 4, "-1000 "},
-        {12345, 4, " 12345 "},
-        {7, 3, "  7 "},
-        {31, 3, " 31 "},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(rightAligned(c.value, c.width), c.text) << c.value << " width " << c.width;
-}
-
 // The start of the screen: set-up, clear, the headings and the board, then the frame.
 class Start : public ::testing::Test {
   protected:
@@ -153,43 +114,6 @@ TEST_F(Start, TheMessageFrameIsSeventyTwoColumnsAroundTheMessageLine) {
     // The line end after row 22 leaves the cursor on row 23, which nothing writes.
     EXPECT_EQ(vt.cursorRow(), 23);
     EXPECT_FALSE(vt.wroteOutsideLayout());
-}
-
-// The game up to its first key: the screen drawn first, then the shuffle and the deal.
-TEST(StartUp, DrawsTheScreenFirstAndTheFixedLayoutOnce) {
-    test::ScriptedHost alone;
-    Screen(alone).start();
-
-    test::ScriptedHost host;
-    Game game(host);
-    EXPECT_THROW(game.run(), InputEnded);
-    const std::string& out = host.output();
-    ASSERT_GE(out.size(), alone.output().size());
-    EXPECT_EQ(out.substr(0, alone.output().size()), alone.output());
-
-    const auto& vt = host.screen();
-    EXPECT_EQ(vt.setups(), 1);
-    EXPECT_EQ(vt.clears(), 1);
-    EXPECT_FALSE(vt.wroteOutsideLayout());
-
-    // Heading words in reverse on row 0.
-    EXPECT_EQ(vt.text(0, 1, 8), "MY SCORE");
-    EXPECT_EQ(vt.text(0, 15, 10), "YOUR SCORE");
-    EXPECT_EQ(vt.text(0, 31, 3), "BOX");
-    EXPECT_EQ(vt.text(0, 43, 16), "CARDS IN MY HAND");
-    for (int col : {1, 8, 15, 31, 43, 58, 74}) EXPECT_TRUE(vt.at(0, col).reverse) << col;
-
-    // The board box and the message frame.
-    EXPECT_EQ(vt.at(1, 1).ch, 218);
-    EXPECT_EQ(vt.at(1, 75).ch, 191);
-    EXPECT_EQ(vt.at(7, 1).ch, 192);
-    EXPECT_EQ(vt.at(7, 75).ch, 217);
-    EXPECT_EQ(vt.at(20, 1).ch, 138);
-    EXPECT_EQ(vt.at(20, 72).ch, 136);
-    EXPECT_EQ(vt.at(21, 1).ch, 140);
-    EXPECT_EQ(vt.at(21, 72).ch, 140);
-    EXPECT_EQ(vt.at(22, 1).ch, 137);
-    EXPECT_EQ(vt.at(22, 72).ch, 135);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #pragma once
 // The game's stream translated byte by byte for a modern terminal, as the host sent it before
-// it sent only what changed: every control string and glyph as it comes. Kept as the yardstick
-// of what the terminal must show after every flush, and of what the differences save.
+// it sent only what changed: every control string and glyph as it comes. The measure of what
+// the differences save; what the terminal shows is the shadow screen's, tested by its own.
 
 #include <string>
 #include <string_view>
 
 #include "host/terminal_painter.hpp"
 
-namespace crib::test {
+namespace crib::bench {
 
 class ByteTranslation {
   public:
@@ -86,4 +86,4 @@ class ByteTranslation {
     int rowByte_ = 0;
 };
 
-}  // namespace crib::test
+}  // namespace crib::bench
