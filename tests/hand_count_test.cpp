@@ -243,7 +243,7 @@ const std::string kTotal29 = "TOTAL SCORE FOR THESE CARDS =  29   PRESS SPACE TO
 TEST_F(ShownCount, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
     host.addKeys("x ");
     deal({"5H", "JS", "5C", "5D", "5S"});
-    game.countMyCards();
+    game.countComputerCards();
 
     const std::vector<std::string> expected = {
         "DRAWING TO SCREEN /1250",
@@ -279,7 +279,7 @@ TEST_F(ShownCount, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
 TEST_F(ShownCount, ShowsRunsBetweenPairsAndKnobs) {
     host.addKeys(" ");
     deal({"JH", "JC", "QD", "10S", "9C"});  // the jack of the turn-up's suit in the hand
-    game.countMyCards();
+    game.countComputerCards();
     // Fifteens none; pair of jacks 2; double run of four 8; knobs 1.
     const std::vector<std::string> expected = {
         "DRAWING TO SCREEN /1250",
@@ -297,7 +297,7 @@ TEST_F(ShownCount, ShowsRunsBetweenPairsAndKnobs) {
 TEST_F(ShownCount, OnlySpaceEndsTheCount) {
     host.addKeys("\r\nAqq ");
     deal({"2H", "4H", "6H", "8H", "QH"});
-    game.countMyCards();
+    game.countComputerCards();
 
     const std::string total = "TOTAL SCORE FOR THESE CARDS =  0   PRESS SPACE TO CONTINUE";
     const std::vector<std::string> expected = {
@@ -322,7 +322,7 @@ TEST_F(ShownCount, OnlySpaceEndsTheCount) {
 
 TEST_F(ShownCount, EndOfInputAtTheTotalUnwindsBeforeThePointsAreAdded) {
     deal({"AH", "2C", "3D", "4S", "5H"});
-    EXPECT_THROW(game.countMyCards(), InputEnded);
+    EXPECT_THROW(game.countComputerCards(), InputEnded);
     EXPECT_EQ(host.screen().text(21, 3, 59),
               "TOTAL SCORE FOR THESE CARDS =  7   PRESS SPACE TO CONTINUE ");
     EXPECT_EQ(game.record.score[Player::Computer], 0);

@@ -1,12 +1,13 @@
 // The play to 31: what each card of a sequence scores, the messages it shows, the state a
 // card played leaves behind, and the rule for the go.
 
+#include "rules/pegging.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rules/play.hpp"
 #include "support/screen_reading.hpp"
 
 namespace crib {
@@ -106,9 +107,9 @@ std::vector<std::string> playOne(SteppedGame& t, Card c) {
     t.host.clearLog();
     if (p == Player::User) {
         t.addKeys("A\r");
-        t.game.yourTurn();
+        t.game.userTurn();
     } else {
-        t.game.myTurn();
+        t.game.computerTurn();
     }
     std::vector<std::string> said;
     for (const auto& text : t.messages())
@@ -228,9 +229,9 @@ TEST(PegCard, AfterACardTheTurnPassesAndThePlayersCardsDrop) {
                            {card("9H")});
         const auto& r = t.game.record;
         if (p == Player::Computer) {
-            t.game.myTurn();
+            t.game.computerTurn();
         } else {
-            t.game.yourTurn();
+            t.game.userTurn();
         }
         EXPECT_EQ(r.turn, other(p));
         EXPECT_EQ(r.lastPlayer, p);

@@ -42,7 +42,7 @@ TEST(StandardRules, TheCountShowsTheFlushAfterTheRunsAndBeforeKnobs) {
         game.record.boxOwner = Player::User;
         game.record.hand[Player::Computer] = CardRow<6>(hand);
         game.record.turnUp = c(9, Suit::Hearts);
-        game.countMyCards();
+        game.countComputerCards();
         std::vector<std::string> counts;
         for (const auto& m : test::messageTexts(host))
             if (m.rfind("FIFTEEN", 0) == 0 || m.rfind("RUNS", 0) == 0 || m.rfind("FLUSH", 0) == 0 ||

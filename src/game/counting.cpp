@@ -73,7 +73,7 @@ int Game::readClaim(std::string_view label) {
     }
 }
 
-void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind) {
+void Game::checkUserClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind) {
     const int claimed = readClaim(label);
     say("HOLD ON I WILL CHECK");
     const int score = showCount(cards, kind);
@@ -94,21 +94,21 @@ void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& car
     refreshScores();
 }
 
-void Game::countYourCards() {
+void Game::countUserCards() {
     screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::User].firstFour(), record.turnUp);
     showCards(hand);
     record.handShown[Player::User] = true;
-    checkYourClaim("HAND", hand, Points::Hand);
+    checkUserClaim("HAND", hand, Points::Hand);
     if (record.boxOwner != Player::User) return;
     screen_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
     showCards(box);
     record.boxShown = true;
-    checkYourClaim("BOX ", box, Points::Box);
+    checkUserClaim("BOX ", box, Points::Box);
 }
 
-void Game::countMyCards() {
+void Game::countComputerCards() {
     screen_.startCount();
     const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
     showCards(hand);

@@ -108,23 +108,23 @@ void Game::discardAndCut() {
 
     // The two cards to the box in the order chosen, before the computer's two; the four kept
     // close up in order of rank.
-    CardRow<6>& yours = record.hand[Player::User];
-    const CardRow<4> mine = record.box;
+    CardRow<6>& userHand = record.hand[Player::User];
+    const CardRow<4> computerDiscards = record.box;
     record.box.clear();
-    record.box.push_back(yours[first - 1]);
-    record.box.push_back(yours[second - 1]);
-    for (Card c : mine) record.box.push_back(c);
-    yours.erase(std::max(first, second) - 1);
-    yours.erase(std::min(first, second) - 1);
+    record.box.push_back(userHand[first - 1]);
+    record.box.push_back(userHand[second - 1]);
+    for (Card c : computerDiscards) record.box.push_back(c);
+    userHand.erase(std::max(first, second) - 1);
+    userHand.erase(std::min(first, second) - 1);
     if (!record.history.empty()) {
         HandHistory& hand = record.history.back();
         hand.discarded = true;
-        hand.yourDiscards = {record.box[0], record.box[1]};
-        hand.yourKeep = yours.firstFour();
+        hand.userDiscards = {record.box[0], record.box[1]};
+        hand.userKeep = userHand.firstFour();
     }
 
     // The kept cards, fanned.
-    screen_.showKept(yours.cards());
+    screen_.showKept(userHand.cards());
 
     if (turnUpCutter(settings_.rules, record.boxOwner) == Player::Computer) {
         say("CUTTING FOR TURN UP", Pause::Long);

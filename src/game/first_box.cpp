@@ -13,10 +13,11 @@ void Game::cutForFirstBox() {
         say("PRESS SPACE BAR TO CUT FOR THE FIRST BOX");
         waitForSpace();
         const Pack pack = shuffledPack(host_.seed());
-        const Card yours = pack[0];
-        const Card mine = pack[26];  // the computer cuts from what is left, deeper in the pack
-        screen_.showCuts(yours, mine);
-        const std::optional<Player> lower = lowerCut(yours.rank, mine.rank);
+        const Card userCut = pack[0];
+        const Card computerCut =
+            pack[26];  // the computer cuts from what is left, deeper in the pack
+        screen_.showCuts(userCut, computerCut);
+        const std::optional<Player> lower = lowerCut(userCut.rank, computerCut.rank);
         if (!lower) {
             say("EQUAL CARDS - CUT AGAIN", Pause::Long);
             screen_.clearCuts();

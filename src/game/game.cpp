@@ -48,18 +48,18 @@ void Game::playHand() {
     sortByRank(record.hand[Player::User].cards());
     HandHistory& hand = beginHand(record, record.boxOwner);
     hand.turnUp = record.turnUp;
-    hand.yourSix = record.hand[Player::User].first<6>();
+    hand.userSix = record.hand[Player::User].first<6>();
     discarding_ = true;
     showCards(record.hand[Player::User].cards());
     discardAndCut();
     setUpPlay();
     play();
     if (record.boxOwner == Player::User) {
-        countMyCards();
-        countYourCards();
+        countComputerCards();
+        countUserCards();
     } else {
-        countYourCards();
-        countMyCards();
+        countUserCards();
+        countComputerCards();
     }
     screen_.clearTable();
     say("");
@@ -89,10 +89,10 @@ void Game::sayDroppingTypedAhead(std::string_view text) {
 }
 
 void Game::refreshScores() {
-    const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
+    const int computerCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
     const std::optional<Player> boxOwner =
         cuttingForFirstBox_ ? std::nullopt : std::optional<Player>(record.boxOwner);
-    screen_.scoreLine({record.score, boxOwner, myCards});
+    screen_.scoreLine({record.score, boxOwner, computerCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == record.pegged[p]) continue;

@@ -4,6 +4,17 @@
 // a player goes out. It is the only code that sequences prompts, messages and points: every
 // point is added through the record's addPoints, and the end of the game is decided in one
 // place, refreshScores, when the pegs of a player who has reached the winning score would move.
+//
+// Where each part of Game lives:
+//   game.cpp       the start, one hand from the deal to the next, the message and score lines,
+//                  the keys and the hints' key
+//   first_box.cpp  the cut for the first box (standard rules)
+//   deal.cpp       the shuffle and the deal
+//   computer.cpp   the computer's choices: its keep and its card, by level and fair keep
+//   discards.cpp   the user's discards, the cut and the turn-up, and the keep hint
+//   play.cpp       the play to 31: both players' turns, the go, the points of each card,
+//                  and the play hint
+//   counting.cpp   the counting of the hands and the box, the user's claims
 
 #include <array>
 #include <exception>
@@ -15,6 +26,7 @@
 #include "host/host.hpp"
 #include "record/record.hpp"
 #include "record/settings.hpp"
+#include "rules/keep.hpp"
 #include "screen/screen.hpp"
 
 namespace crib {
@@ -57,10 +69,10 @@ class Game {
     void discardAndCut();
     void setUpPlay();
     void play();
-    void myTurn();
-    void yourTurn();
-    void countMyCards();
-    void countYourCards();
+    void computerTurn();
+    void userTurn();
+    void countComputerCards();
+    void countUserCards();
 
     // A message with its pause: the score line brought up to date, the message, its pause,
     // and the count of the play once the play has begun.
@@ -81,6 +93,11 @@ class Game {
     void waitForSpace();
     // "DRAWING TO SCREEN", then the cards side by side.
     void showCards(std::span<const Card> cards);
+
+    // The computer's choices, by the level and the fair keep: the four it keeps of its six,
+    // and the position (1 to 4) of the card it plays, 0 when it cannot go.
+    Keep computerKeep() const;
+    int computerCard() const;
 
     std::pair<int, int> chooseDiscards();
     // A key at a prompt that answers the '?' key with a hint when hints are on: the hint
@@ -105,7 +122,7 @@ class Game {
     // The count of five cards shown kind by kind with the running total, then the total
     // until the space bar; returns the total.
     int showCount(const std::array<Card, 5>& cards, Points kind);
-    void checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind);
+    void checkUserClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind);
     int readClaim(std::string_view label);
 
     Host& host_;

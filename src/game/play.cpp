@@ -1,8 +1,6 @@
 // The play to 31: the turns, the go, every card scored as it is played, and the points for
 // the last card of each sequence and of the play.
 
-#include "rules/play.hpp"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,7 @@
 #include "game/game.hpp"
 #include "game/keys.hpp"
 #include "record/table_view.hpp"
+#include "rules/pegging.hpp"
 #include "rules/strong.hpp"
 #include "screen/card_pictures.hpp"
 
@@ -37,12 +36,6 @@ std::string chanceText(double chance) {
     char text[16];
     std::snprintf(text, sizeof text, "%.0f%%", 100 * chance);
     return text;
-}
-
-// The position (1 to 4) of a card among the unplayed, 0 when it is not there.
-int positionOf(const CardRow<4>& unplayed, Card card) {
-    const auto it = std::find(unplayed.begin(), unplayed.end(), card);
-    return it == unplayed.end() ? 0 : static_cast<int>(it - unplayed.begin()) + 1;
 }
 
 // The position named by a key, 0 when it names no unplayed card.
@@ -89,16 +82,16 @@ void Game::play() {
     for (;;) {
         screen_.playCount(record.count);
         if (record.turn == Player::Computer) {
-            myTurn();
+            computerTurn();
         } else {
-            yourTurn();
+            userTurn();
         }
         if (unplayed[Player::Computer].empty() && unplayed[Player::User].empty()) break;
         if (record.saidGo[Player::Computer] && record.saidGo[Player::User]) resetSequence();
     }
     // The end of the play: one for the last card, unless it made 31.
     refreshScores();
-    screen_.clearYourHand();
+    screen_.clearUserHand();
     if (record.count != kPlayLimit) {
         addPoints(record, record.lastPlayer, 1, Points::LastCard, record.boxOwner);
         say("ONE FOR OUT ", Pause::Long);
@@ -108,13 +101,13 @@ void Game::play() {
 }
 
 std::string Game::playHint(int picked) {
-    const CardRow<4>& yours = record.unplayed[Player::User];
+    const CardRow<4>& userCards = record.unplayed[Player::User];
     const StrongPlay play = strongPlays(tableView(record, settings_, Player::User));
     if (play.best < 0) return "NO CARD FITS - THE SPACE BAR SAYS GO";
     // Each card: its letter, its name, and its margin, or near the end its chance to win.
     const bool byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;
     auto cardText = [&](const StrongCardValue& v) {
-        return letter(positionOf(yours, v.card)) + " " + cardName(v.card) + " " +
+        return letter(userCards.positionOf(v.card)) + " " + cardName(v.card) + " " +
                (byChance ? chanceText(v.chance) : marginText(v.margin));
     };
     const StrongCardValue& best = play.cards[static_cast<std::size_t>(play.best)];
@@ -122,7 +115,7 @@ std::string Game::playHint(int picked) {
     text += byChance ? " TO WIN" : " IN THE PLAY";
     if (picked != 0) {
         for (const StrongCardValue& v : play.cards)
-            if (v.card == yours[picked - 1]) text += "  WITH " + cardText(v);
+            if (v.card == userCards[picked - 1]) text += "  WITH " + cardText(v);
         return text;
     }
     for (const StrongCardValue& v : play.cards)
@@ -130,31 +123,28 @@ std::string Game::playHint(int picked) {
     return text;
 }
 
-void Game::myTurn() {
+void Game::computerTurn() {
     auto goes = [&](const char* message) {
         say(message, Pause::Short);
         record.played.push_back({Player::Computer, Card{}});
         record.saidGo[Player::Computer] = true;
         record.turn = Player::User;
     };
-    CardRow<4>& mine = record.unplayed[Player::Computer];
-    const int left = mine.size();
+    CardRow<4>& computerCards = record.unplayed[Player::Computer];
+    const int left = computerCards.size();
     if (left == 0) return goes("NO CARDS LEFT !!");
-    const int chosen =
-        settings_.level == Level::Strong
-            ? positionOf(mine, chooseStrongCard(tableView(record, settings_, Player::Computer)))
-            : chooseMyCard(mine.cards(), record.count, record.sequence.cards());
+    const int chosen = computerCard();
     if (chosen == 0) return goes("UNABLE TO GO !!");
 
-    std::swap(mine[chosen - 1], mine[left - 1]);
-    const Card card = mine[left - 1];
-    screen_.playMyCard(card);
+    std::swap(computerCards[chosen - 1], computerCards[left - 1]);
+    const Card card = computerCards[left - 1];
+    screen_.playComputerCard(card);
     pegCard(card);
 }
 
-void Game::yourTurn() {
-    CardRow<4>& yours = record.unplayed[Player::User];
-    const int left = yours.size();
+void Game::userTurn() {
+    CardRow<4>& userCards = record.unplayed[Player::User];
+    const int left = userCards.size();
     auto goes = [&] {
         record.played.push_back({Player::User, Card{}});
         record.saidGo[Player::User] = true;
@@ -169,7 +159,7 @@ void Game::yourTurn() {
         const int key = readKeyOrHint([&] { return playHint(0); });
         if (key == keys::kSpace) {
             // A go is taken only when no card fits.
-            if (anyFits(yours.cards(), record.count)) continue;
+            if (anyFits(userCards.cards(), record.count)) continue;
             return goes();
         }
         chosen = chosenPosition(key, left);
@@ -179,7 +169,7 @@ void Game::yourTurn() {
         }
         screen_.echoPlay(chosen);
         if (readKeyOrHint([&] { return playHint(chosen); }) != keys::kReturn) continue;
-        if (record.count + cardValue(yours[chosen - 1]) > kPlayLimit) {
+        if (record.count + cardValue(userCards[chosen - 1]) > kPlayLimit) {
             say("EXCEEDS " + std::to_string(kPlayLimit) + " !", Pause::Long);
             continue;
         }
@@ -188,13 +178,13 @@ void Game::yourTurn() {
 
     // What the user saw before the card, for the review.
     if (!record.history.empty())
-        record.history.back().yourPlay.push_back(
-            {tableView(record, settings_, Player::User), yours[chosen - 1]});
+        record.history.back().userPlays.push_back(
+            {tableView(record, settings_, Player::User), userCards[chosen - 1]});
 
     // The card played goes to the end of the hand and onto the table; the rest close up.
-    std::swap(yours[chosen - 1], yours[left - 1]);
-    screen_.playYourCard(yours.cards());
-    pegCard(yours[left - 1]);
+    std::swap(userCards[chosen - 1], userCards[left - 1]);
+    screen_.playUserCard(userCards.cards());
+    pegCard(userCards[left - 1]);
 }
 
 // The card just put down by the player on turn, the last of that player's unplayed cards:
