@@ -6,13 +6,13 @@
 namespace crib {
 
 void Game::shuffle() {
-    say("SHUFFLING");
+    say(Say::Shuffling);
     record.pack = shuffledPack(host_.seed());
     record.shuffled = true;
 }
 
 void Game::deal() {
-    say("DEALING ");
+    say(Say::Dealing);
     // Six each from the top of the pack, the computer first; the thirteenth card is the
     // turn-up, fixed before anyone discards.
     std::array<Card, 6> computerSix{};
@@ -29,8 +29,8 @@ void Game::deal() {
     record.turnUpShown = false;
     record.handShown = {};
     record.boxShown = false;
-    showCards(userSix);
-    say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
+    showCards(Row::UserSix, userSix);
+    say(Say::UserHandDealt);
     const Keep keep = computerKeep();
     record.hand[Player::Computer] = CardRow<6>(keep.kept);
     record.box = CardRow<4>(keep.discarded);

@@ -65,23 +65,22 @@ std::string Game::keepHint(int chosen) {
 std::pair<int, int> Game::chooseDiscards() {
     const auto six = record.hand[Player::User].cards();
     for (;;) {
-        screen_.showDiscardLetters();
+        view_.showDiscardLetters(six);
         int first = 0;
         for (;;) {
-            say("ENTER FIRST  CARD TO DISCARD (A to F) " + Screen::answerBox(1));
+            say(Say::FirstDiscard);
             const int key = readKeyOrHint([&] { return keepHint(0); });
             first = discardLetter(key);
             if (first == 0) continue;
-            screen_.echoDiscard(first);
+            view_.echoDiscard(first, six[static_cast<std::size_t>(first - 1)]);
             if (readKey() == keys::kReturn) break;
         }
-        screen_.blankCardOfSix(first);
+        view_.blankCardOfSix(first);
         // The second card; the space bar starts the whole choice again.
-        const std::string range = first == 1 ? "(B to F)" : first == 6 ? "(A to E)" : "(A to F)";
         int second = 0;
         bool cancelled = false;
         for (;;) {
-            say("ENTER SECOND CARD TO DISCARD " + range + " " + Screen::answerBox(1));
+            say(Message{Say::SecondDiscard, first});
             const int key = readKeyOrHint([&] { return keepHint(first); });
             if (key == keys::kSpace) {
                 cancelled = true;
@@ -89,17 +88,17 @@ std::pair<int, int> Game::chooseDiscards() {
             }
             second = discardLetter(key);
             if (second == 0 || second == first) continue;
-            screen_.echoDiscard(second);
+            view_.echoDiscard(second, six[static_cast<std::size_t>(second - 1)]);
             if (readKey() == keys::kReturn) break;
         }
         if (cancelled) {
-            showCards(six);
+            showCards(Row::UserSix, six);
             continue;
         }
-        screen_.blankCardOfSix(second);
-        say("RETURN - WILL SEND YOUR CHOICES TO THE BOX - OTHERS CANCEL");
+        view_.blankCardOfSix(second);
+        say(Say::SendToBox);
         if (readKey() == keys::kReturn) return {first, second};
-        showCards(six);
+        showCards(Row::UserSix, six);
     }
 }
 
@@ -124,26 +123,25 @@ void Game::discardAndCut() {
     }
 
     // The kept cards, fanned.
-    screen_.showKept(userHand.cards());
+    view_.showKept(userHand.cards());
 
     if (turnUpCutter(settings_.rules, record.boxOwner) == Player::Computer) {
-        say("CUTTING FOR TURN UP", Pause::Long);
+        say(Say::CuttingForTurnUp, Pause::Long);
     } else {
-        say("PRESS SPACE BAR TO CUT FOR TURN UP");
+        say(Say::CutForTurnUp);
         waitForSpace();
     }
 
-    screen_.showTurnUp(record.turnUp);
+    view_.showTurnUp(record.turnUp);
     record.turnUpShown = true;
     if (record.turnUp.rank == kJack) {
-        addPoints(record, turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints,
-                  Points::Jack, record.boxOwner);
+        score(turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints, Points::Jack);
         refreshScores();
     }
 
-    say("PRESS SPACE BAR TO CONTINUE");
+    say(Say::GoOnToPlay);
     waitForSpace();
-    screen_.clearTurnUp();
+    view_.clearTurnUp();
 }
 
 }  // namespace crib

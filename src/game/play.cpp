@@ -19,11 +19,6 @@ namespace {
 
 std::string letter(int position) { return std::string(1, static_cast<char>('A' + position - 1)); }
 
-std::string rangeText(int left) {
-    if (left == 1) return "(A)     ";
-    return "(A to " + letter(left) + ")";
-}
-
 // A margin in points with its sign, to one decimal: "+1.3", "-0.5".
 std::string marginText(double margin) {
     char text[16];
@@ -48,7 +43,7 @@ int chosenPosition(int key, int left) {
 }  // namespace
 
 void Game::startSequence() {
-    screen_.startSequence();
+    view_.startSequence();
     record.sequence.clear();
     record.saidGo = {};
     record.count = 0;
@@ -70,17 +65,17 @@ void Game::setUpPlay() {
 // a new sequence from 0.
 void Game::resetSequence() {
     if (record.count != kPlayLimit) {
-        say("ONE FOR OUT", Pause::Long);
-        addPoints(record, record.lastPlayer, 1, Points::Go, record.boxOwner);
+        say(Say::OneForGo, Pause::Long);
+        score(record.lastPlayer, 1, Points::Go);
     }
     startSequence();
-    screen_.clearSequence();
+    view_.clearSequence();
 }
 
 void Game::play() {
     const auto& unplayed = record.unplayed;
     for (;;) {
-        screen_.playCount(record.count);
+        view_.playCount(record.count);
         if (record.turn == Player::Computer) {
             computerTurn();
         } else {
@@ -91,13 +86,13 @@ void Game::play() {
     }
     // The end of the play: one for the last card, unless it made 31.
     refreshScores();
-    screen_.clearUserHand();
+    view_.clearUserHand();
     if (record.count != kPlayLimit) {
-        addPoints(record, record.lastPlayer, 1, Points::LastCard, record.boxOwner);
-        say("ONE FOR OUT ", Pause::Long);
+        score(record.lastPlayer, 1, Points::LastCard);
+        say(Say::OneForLastCard, Pause::Long);
     }
     refreshScores();
-    screen_.clearTable();
+    view_.clearTable();
 }
 
 std::string Game::playHint(int picked) {
@@ -124,7 +119,7 @@ std::string Game::playHint(int picked) {
 }
 
 void Game::computerTurn() {
-    auto goes = [&](const char* message) {
+    auto goes = [&](Say message) {
         say(message, Pause::Short);
         record.played.push_back({Player::Computer, Card{}});
         record.saidGo[Player::Computer] = true;
@@ -132,13 +127,13 @@ void Game::computerTurn() {
     };
     CardRow<4>& computerCards = record.unplayed[Player::Computer];
     const int left = computerCards.size();
-    if (left == 0) return goes("NO CARDS LEFT !!");
+    if (left == 0) return goes(Say::NoCardsLeft);
     const int chosen = computerCard();
-    if (chosen == 0) return goes("UNABLE TO GO !!");
+    if (chosen == 0) return goes(Say::UnableToGo);
 
     std::swap(computerCards[chosen - 1], computerCards[left - 1]);
     const Card card = computerCards[left - 1];
-    screen_.playComputerCard(card);
+    view_.playComputerCard(card, record.count + cardValue(card));
     pegCard(card);
 }
 
@@ -151,26 +146,27 @@ void Game::userTurn() {
         record.turn = Player::Computer;
     };
     if (left == 0) return goes();
-    const std::string prompt = "WHICH TO PLAY        " + rangeText(left) + "  < >";
+    // A go is taken only when no card fits.
+    const bool canGo = !anyFits(userCards.cards(), record.count);
     int chosen = 0;
     for (;;) {
-        say(prompt);
-        screen_.showPlayLetters(left);
+        say(Message{Say::WhichToPlay, left, canGo ? 1 : 0});
+        view_.showPlayLetters(userCards.cards());
         const int key = readKeyOrHint([&] { return playHint(0); });
         if (key == keys::kSpace) {
-            // A go is taken only when no card fits.
-            if (anyFits(userCards.cards(), record.count)) continue;
+            if (!canGo) continue;
+            view_.userGoes();
             return goes();
         }
         chosen = chosenPosition(key, left);
         if (chosen == 0) {
-            say(Screen::inReverse("INVALID ENTRY"), Pause::Short);
+            say(Say::InvalidEntry, Pause::Short);
             continue;
         }
-        screen_.echoPlay(chosen);
+        view_.echoPlay(chosen, userCards[chosen - 1]);
         if (readKeyOrHint([&] { return playHint(chosen); }) != keys::kReturn) continue;
         if (record.count + cardValue(userCards[chosen - 1]) > kPlayLimit) {
-            say("EXCEEDS " + std::to_string(kPlayLimit) + " !", Pause::Long);
+            say(Say::ExceedsLimit, Pause::Long);
             continue;
         }
         break;
@@ -183,7 +179,7 @@ void Game::userTurn() {
 
     // The card played goes to the end of the hand and onto the table; the rest close up.
     std::swap(userCards[chosen - 1], userCards[left - 1]);
-    screen_.playUserCard(userCards.cards());
+    view_.playUserCard(userCards.cards(), record.count + cardValue(userCards[left - 1]));
     pegCard(userCards[left - 1]);
 }
 
@@ -197,22 +193,17 @@ void Game::pegCard(Card card) {
         std::span<const int>(ranks.data(), static_cast<std::size_t>(record.sequence.size())),
         card.rank, record.count, settings_.rules);
 
-    if (points.fifteen) say("FIFTEEN FOR TWO ", Pause::Long);
+    if (points.fifteen) say(Say::FifteenForTwo, Pause::Long);
     if (points.thirtyOne) {
-        say("THIRTY-ONE FOR TWO", Pause::Long);
+        say(Say::ThirtyOneForTwo, Pause::Long);
         record.saidGo = {{true, true}};
     }
-    if (points.pairs != 0) {
-        say(points.pairs == 12  ? "PAIRS FOR A DOZEN"
-            : points.pairs == 6 ? "PAIRS FOR SIX "
-                                : "PAIR FOR TWO");
-    }
+    if (points.pairs != 0) say(Message{Say::Pairs, points.pairs});
     const Player p = record.turn;
-    const Player box = record.boxOwner;
-    if (points.fifteen) addPoints(record, p, 2, Points::Fifteen, box);
-    if (points.thirtyOne) addPoints(record, p, 2, Points::ThirtyOne, box);
-    if (points.pairs != 0) addPoints(record, p, points.pairs, Points::Pair, box);
-    if (points.run != 0) addPoints(record, p, points.run, Points::Run, box);
+    if (points.fifteen) score(p, 2, Points::Fifteen);
+    if (points.thirtyOne) score(p, 2, Points::ThirtyOne);
+    if (points.pairs != 0) score(p, points.pairs, Points::Pair);
+    if (points.run != 0) score(p, points.run, Points::Run);
     refreshScores();
 
     record.lastPlayer = p;
@@ -222,7 +213,7 @@ void Game::pegCard(Card card) {
     record.count += cardValue(card);
     if (record.count == kPlayLimit) record.sequence.clear();
     record.turn = other(p);
-    screen_.playCount(record.count);
+    view_.playCount(record.count);
 }
 
 }  // namespace crib

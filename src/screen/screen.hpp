@@ -21,16 +21,9 @@
 #include "record/player.hpp"
 #include "rules/card.hpp"
 #include "screen/card_pictures.hpp"
+#include "screen/view.hpp"
 
 namespace crib {
-
-// What the score line at the top shows.
-struct ScoreLine {
-    PerPlayer<int> score;
-    // Nothing while the players have still to cut for the first box: no owner is shown.
-    std::optional<Player> boxOwner = Player::Computer;
-    int computerCards = 0;  // the figure under "CARDS IN MY HAND"
-};
 
 // Counts of the host's waits that belong to the board's animation.
 inline constexpr long kPegStepWait = 200;  // a front peg resting at each hole it passes
