@@ -356,7 +356,7 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.mine = points(Player::Computer);
     r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
                 r.mine.claims};
-    r.handScores = game.tally.yourHands;
+    r.handScores = game.tally.userHands;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
     if (settings.fairKeep) r.keep = "fair";
     if (settings.level != Level::Normal) r.level = levelName(settings.level);

@@ -126,7 +126,7 @@ TEST(SavedGame, SameSeedSameGameAndTheShufflesAreFresh) {
     EXPECT_EQ(one.record.history.size(), two.record.history.size());
     EXPECT_EQ(one.record.score, two.record.score);
     EXPECT_EQ(one.screen, two.screen);
-    EXPECT_NE(one.record.history.front().yourSix, other.record.history.front().yourSix);
+    EXPECT_NE(one.record.history.front().userSix, other.record.history.front().userSix);
 }
 
 TEST(SavedGame, AResumedGameKeepsItsTermsAndOtherTermsStartANewOne) {

@@ -82,7 +82,7 @@ const std::string kTotal29 = "TOTAL SCORE FOR THESE CARDS =  29   PRESS SPACE TO
 TEST_F(ShownCount, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
     host.addKeys("x ");
     deal({"5H", "JS", "5C", "5D", "5S"});
-    game.countMyCards();
+    game.countComputerCards();
 
     const std::vector<std::string> expected = {
         "DRAWING TO SCREEN /1250",
@@ -118,7 +118,7 @@ TEST_F(ShownCount, AnnouncesRunningTotalsThenTheTotalAndWaitsForSpace) {
 TEST_F(ShownCount, ShowsRunsBetweenPairsAndKnobs) {
     host.addKeys(" ");
     deal({"JH", "JC", "QD", "10S", "9C"});  // the jack of the turn-up's suit in the hand
-    game.countMyCards();
+    game.countComputerCards();
     // Fifteens none; pair of jacks 2; double run of four 8; knobs 1.
     const std::vector<std::string> expected = {
         "DRAWING TO SCREEN /1250",
@@ -136,7 +136,7 @@ TEST_F(ShownCount, ShowsRunsBetweenPairsAndKnobs) {
 TEST_F(ShownCount, OnlySpaceEndsTheCount) {
     host.addKeys("\r\nAqq ");
     deal({"2H", "4H", "6H", "8H", "QH"});
-    game.countMyCards();
+    game.countComputerCards();
 
     const std::string total = "TOTAL SCORE FOR THESE CARDS =  0   PRESS SPACE TO CONTINUE";
     const std::vector<std::string> expected = {
@@ -161,7 +161,7 @@ TEST_F(ShownCount, OnlySpaceEndsTheCount) {
 
 TEST_F(ShownCount, EndOfInputAtTheTotalUnwindsBeforeThePointsAreAdded) {
     deal({"AH", "2C", "3D", "4S", "5H"});
-    EXPECT_THROW(game.countMyCards(), InputEnded);
+    EXPECT_THROW(game.countComputerCards(), InputEnded);
     EXPECT_EQ(host.screen().text(21, 3, 59),
               "TOTAL SCORE FOR THESE CARDS =  7   PRESS SPACE TO CONTINUE ");
     EXPECT_EQ(game.record.score[Player::Computer], 0);
@@ -178,7 +178,7 @@ TEST(StandardShownCount, TheFlushComesAfterTheRunsAndBeforeKnobs) {
         game.record.boxOwner = Player::User;
         game.record.hand[Player::Computer] = CardRow<6>(hand);
         game.record.turnUp = c(9, Suit::Hearts);
-        game.countMyCards();
+        game.countComputerCards();
         std::vector<std::string> counts;
         for (const auto& m : test::messageTexts(host))
             if (m.rfind("FIFTEEN", 0) == 0 || m.rfind("RUNS", 0) == 0 || m.rfind("FLUSH", 0) == 0 ||

@@ -91,7 +91,7 @@ TEST(YourClaim, TheKeysOfAClaim) {
         // The claim, then the space bar at the total of the check.
         SteppedGame t(std::string(c.keys) + " ");
         worthNothing(t.game.record, Player::Computer);
-        t.game.countYourCards();
+        t.game.countUserCards();
         EXPECT_TRUE(t.allKeysUsed());
         EXPECT_EQ(test::countOf(t.messages(), claimPrompt("HAND")), c.prompts);
         EXPECT_EQ(t.host.output().find("PRESS RETURN - OTHERS CANCEL") != std::string::npos,
@@ -118,7 +118,7 @@ TEST(YourClaim, ThePromptLayout) {
         SCOPED_TRACE(c.text);
         SteppedGame t(c.keys);
         worthNothing(t.game.record, c.boxOwner);
-        EXPECT_THROW(t.game.countYourCards(), InputEnded);
+        EXPECT_THROW(t.game.countUserCards(), InputEnded);
         const auto& screen = t.screen();
         EXPECT_EQ(screen.text(21, 3, 23), c.text);
         for (int col = 3; col <= 25; ++col) EXPECT_FALSE(screen.at(21, col).reverse) << col;
@@ -148,7 +148,7 @@ TEST(YourClaim, TheDigitsStandInTheBox) {
         SCOPED_TRACE(c.keys);
         SteppedGame t(c.keys);
         worthNothing(t.game.record, Player::Computer);
-        EXPECT_THROW(t.game.countYourCards(), InputEnded);
+        EXPECT_THROW(t.game.countUserCards(), InputEnded);
         const auto& screen = t.screen();
         EXPECT_EQ(screen.text(21, 26, 2), c.digits);
         EXPECT_EQ(screen.text(21, 30, 28), c.after);
@@ -219,7 +219,7 @@ TEST(YourClaim, TheVerdictAndTheScores) {
         } else {
             worthNothing(r, Player::Computer);
         }
-        t.game.countYourCards();
+        t.game.countUserCards();
         const auto shown = t.shown();
         std::vector<std::string> texts;
         for (const Shown& s : verdict(shown)) {
@@ -310,7 +310,7 @@ TEST(YourClaim, TakesOnlyKeysPressedOnceThePromptIsShown) {
                          kEightTurnUp);
             beginHand(game.record, c.boxOwner);
             try {
-                game.countYourCards();
+                game.countUserCards();
             } catch (const InputEnded&) {
             }
             std::vector<int> claims;
@@ -330,7 +330,7 @@ TEST(YourClaim, KeysAreDroppedOnceThePromptIsWrittenBeforeItsPause) {
     SteppedGame t("x12x\r ");
     worthNothing(t.game.record, Player::Computer);
     t.setPause(Pause::Long);
-    t.game.countYourCards();
+    t.game.countUserCards();
     const auto& events = t.host.events();
     ASSERT_EQ(t.host.dropsAt().size(), 2u);
     const std::size_t prompt = t.host.dropsAt()[0];
@@ -351,7 +351,7 @@ TEST(CountYourCards, TheHandAloneWhenTheComputerOwnsTheBox) {
     SteppedGame t("\r ");
     worthNothing(t.game.record, Player::Computer);
     t.markRows(8, 19, 75);
-    t.game.countYourCards();
+    t.game.countUserCards();
     const auto items = timeline(t.host.output());
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items[0], "DRAWING TO SCREEN");
@@ -371,7 +371,7 @@ TEST(CountYourCards, TheHandAloneWhenTheComputerOwnsTheBox) {
 TEST(CountYourCards, TheBoxAfterTheHandWithTheTurnUpLeftStanding) {
     SteppedGame t("\r ");  // the hand claimed right; the keys end at the box's claim
     worthNothing(t.game.record, Player::User);
-    EXPECT_THROW(t.game.countYourCards(), InputEnded);
+    EXPECT_THROW(t.game.countUserCards(), InputEnded);
     ASSERT_EQ(t.screens.size(), 3u);
     EXPECT_EQ(t.messageAt(2).substr(0, 23), "YOUR BOX  ENTER SCORE <");
     EXPECT_EQ(t.screens[2].text(8, 49, 7), "TURN UP");
@@ -407,7 +407,7 @@ TEST(CountMyCards, TheHandWithoutALabelAndTheBoxAfterMyBox) {
         SteppedGame t("  ");  // the space bar at each total
         worthNothing(t.game.record, owner);
         t.markRows(8, 19, 75);
-        t.game.countMyCards();
+        t.game.countComputerCards();
         const auto items = timeline(t.host.output());
         ASSERT_GE(items.size(), 2u);
         // Nothing announces the computer's hand: the drawing comes first.
@@ -443,7 +443,7 @@ TEST(CountMyCards, TheComputerScoresItsHandAndItsBox) {
     // runs of four, 14.
     afterThePlay(t.game.record, Player::Computer, kYoursWorthNothing, kWorthEight,
                  row<4>({"5C", "5D", "4H", "6H"}), kEightTurnUp);
-    t.game.countMyCards();
+    t.game.countComputerCards();
     const auto& r = t.game.record;
     EXPECT_EQ(r.pointsFor[Player::Computer][static_cast<int>(Points::Hand)], 8);
     EXPECT_EQ(r.pointsFor[Player::Computer][static_cast<int>(Points::Box)], 14);
@@ -532,7 +532,7 @@ TEST(Counting, AGameThatEndsInTheCountingGoesNoFurther) {
     worthNothing(t.game.record, Player::User);
     t.host.clearLog();
     try {
-        t.game.countYourCards();
+        t.game.countUserCards();
         ADD_FAILURE() << "the game went on";
     } catch (const GameOver& over) {
         EXPECT_EQ(over.winner, Player::Computer);
@@ -552,7 +552,7 @@ TEST(Counting, AGameThatEndsOnTheComputersHandSkipsItsBox) {
     afterThePlay(t.game.record, Player::Computer, kYoursWorthNothing, kWorthEight, kBoxWorthNothing,
                  kEightTurnUp);
     t.host.clearLog();
-    EXPECT_THROW(t.game.countMyCards(), GameOver);
+    EXPECT_THROW(t.game.countComputerCards(), GameOver);
     EXPECT_EQ(test::pauseAfter(t.host, "MY BOX"), -1);
     EXPECT_EQ(t.game.record.score[Player::Computer], 123);
     EXPECT_EQ(t.screen().text(15, 2, 10), "GAME OVER ");

@@ -27,7 +27,7 @@ TEST(MyTurn, PlaysTheChosenCardOrDeclaresTheGo) {
         test::playUnderWay(t, Player::Computer, held, {}, sequence);
         const auto& r = t.game.record;
         const int count = r.count;
-        t.game.myTurn();
+        t.game.computerTurn();
         const auto shown = t.shown();
         EXPECT_EQ(r.turn, Player::User);
         if (c.expected == 0) {
@@ -63,7 +63,7 @@ TEST(MyTurn, ThirtyOneWithTheOnlyCard) {
     SteppedGame t;
     test::playUnderWay(t, Player::Computer, {card("6C")}, {card("KD")},
                        {card("8H"), card("7H"), card("10H")});
-    t.game.myTurn();
+    t.game.computerTurn();
     const auto& r = t.game.record;
     EXPECT_EQ(r.score[Player::Computer], 2);
     EXPECT_EQ(r.pointsFor[Player::Computer][static_cast<int>(Points::ThirtyOne)], 2);
@@ -79,7 +79,7 @@ TEST(MyTurn, NoCardsLeftIsAGoAtEveryTurn) {
         SCOPED_TRACE(turn);
         t.host.clearLog();
         t.game.record.turn = Player::Computer;
-        t.game.myTurn();
+        t.game.computerTurn();
         EXPECT_EQ(t.shown(), (std::vector<test::Shown>{{"NO CARDS LEFT !!", 1250}}));
         EXPECT_TRUE(r.saidGo[Player::Computer]);
         EXPECT_EQ(r.turn, Player::User);
@@ -93,7 +93,7 @@ TEST(MyTurn, PlayingTheFirstOfThreeLeavesTheOthersSwapped) {
     SteppedGame t;
     test::playUnderWay(t, Player::Computer, {card("3C"), card("8C"), card("2C")}, {card("KD")},
                        {card("10H"), card("3H")});
-    t.game.myTurn();
+    t.game.computerTurn();
     const auto& left = t.game.record.unplayed[Player::Computer];
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0], card("2C"));
@@ -106,7 +106,7 @@ TEST(MyTurn, CardsStandFromColumn54FourColumnsApart) {
     // A new sequence: the computer leads its last card, the 9, then at its next turn the 2.
     SteppedGame t;
     test::playUnderWay(t, Player::Computer, {card("2C"), card("9C")}, {card("KD")});
-    t.game.myTurn();
+    t.game.computerTurn();
     const auto& screen = t.screen();
     EXPECT_EQ(screen.at(9, 54).ch, 0xda);
     EXPECT_EQ(screen.text(10, 55, 2), "9C");
@@ -114,7 +114,7 @@ TEST(MyTurn, CardsStandFromColumn54FourColumnsApart) {
     EXPECT_EQ(screen.at(9, 53).ch, ' ');
 
     t.game.record.turn = Player::Computer;
-    t.game.myTurn();
+    t.game.computerTurn();
     EXPECT_EQ(screen.at(9, 58).ch, 0xda);
     EXPECT_EQ(screen.text(10, 59, 2), "2C");
     // The first card shows a four-column strip, its corner still readable.

@@ -37,7 +37,7 @@ TEST(Hints, NoCardFits) {
         by = other(by);
     }
     r.turn = Player::User;
-    t.game.yourTurn();
+    t.game.userTurn();
     ASSERT_GE(t.screens.size(), 2u);
     EXPECT_EQ(test::hintRow(t.screens[1]), "NO CARD FITS - THE SPACE BAR SAYS GO");
     EXPECT_TRUE(r.saidGo[Player::User]);

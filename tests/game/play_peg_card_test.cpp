@@ -36,9 +36,9 @@ std::vector<std::string> playOne(SteppedGame& t, Card c) {
     t.host.clearLog();
     if (p == Player::User) {
         t.addKeys("A\r");
-        t.game.yourTurn();
+        t.game.userTurn();
     } else {
-        t.game.myTurn();
+        t.game.computerTurn();
     }
     std::vector<std::string> said;
     for (const auto& text : t.messages())
@@ -158,9 +158,9 @@ TEST(PegCard, AfterACardTheTurnPassesAndThePlayersCardsDrop) {
                            {card("9H")});
         const auto& r = t.game.record;
         if (p == Player::Computer) {
-            t.game.myTurn();
+            t.game.computerTurn();
         } else {
-            t.game.yourTurn();
+            t.game.userTurn();
         }
         EXPECT_EQ(r.turn, other(p));
         EXPECT_EQ(r.lastPlayer, p);

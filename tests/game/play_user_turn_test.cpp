@@ -20,7 +20,7 @@ using Texts = std::vector<std::string>;
 
 // The user on turn holding cards of these ranks (hearts, clubs, diamonds, spades in turn),
 // with a sequence of spades on the table that makes the count: tens, then what is left.
-void yourTurnAt(SteppedGame& t, const std::vector<int>& held, int count) {
+void userTurnAt(SteppedGame& t, const std::vector<int>& held, int count) {
     std::vector<Card> yours;
     for (std::size_t i = 0; i < held.size(); ++i)
         yours.push_back(card(held[i], static_cast<int>(i % 4) + 1));
@@ -46,9 +46,9 @@ TEST(YourTurn, PromptAndLettersForEachNumberOfCards) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         SteppedGame t;
-        yourTurnAt(t, std::vector<int>(static_cast<std::size_t>(n), 2), 0);
+        userTurnAt(t, std::vector<int>(static_cast<std::size_t>(n), 2), 0);
         t.game.screen().printAt(18, 1, std::string(30, 'X'));
-        EXPECT_THROW(t.game.yourTurn(), InputEnded);
+        EXPECT_THROW(t.game.userTurn(), InputEnded);
         const auto& screen = t.screen();
         EXPECT_EQ(test::messageLine(screen), prompt(kRanges[n]));
         EXPECT_EQ(screen.at(21, 34).ch, '<');
@@ -76,8 +76,8 @@ TEST(YourTurn, ALetterIsEchoedAsTheCapitalWithTheConfirmation) {
          {Case{"b", 4, 'B'}, Case{"B", 4, 'B'}, Case{"d", 4, 'D'}, Case{"a", 1, 'A'}}) {
         SCOPED_TRACE(c.keys);
         SteppedGame t(c.keys);
-        yourTurnAt(t, std::vector<int>(static_cast<std::size_t>(c.held), 3), 0);
-        EXPECT_THROW(t.game.yourTurn(), InputEnded);
+        userTurnAt(t, std::vector<int>(static_cast<std::size_t>(c.held), 3), 0);
+        EXPECT_THROW(t.game.userTurn(), InputEnded);
         EXPECT_EQ(t.screen().at(21, 35).ch, c.echo);
         EXPECT_EQ(t.screen().text(21, 42, 28), "PRESS RETURN - OTHERS CANCEL");
         EXPECT_EQ(t.messages().size(), 1u);
@@ -87,8 +87,8 @@ TEST(YourTurn, ALetterIsEchoedAsTheCapitalWithTheConfirmation) {
 
 TEST(YourTurn, ASmallLetterPlaysItsCard) {
     SteppedGame t("b\r");
-    yourTurnAt(t, {2, 5, 9, 13}, 0);
-    t.game.yourTurn();
+    userTurnAt(t, {2, 5, 9, 13}, 0);
+    t.game.userTurn();
     const auto& r = t.game.record;
     EXPECT_EQ(r.unplayed[Player::User].size(), 3);
     ASSERT_EQ(r.sequence.size(), 1);
@@ -107,9 +107,9 @@ TEST(YourTurn, KeysThatNameNoCardAreInvalidEntries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         SteppedGame t(std::vector<int>{c.key});
-        yourTurnAt(t, std::vector<int>(static_cast<std::size_t>(c.held), 4), 0);
+        userTurnAt(t, std::vector<int>(static_cast<std::size_t>(c.held), 4), 0);
         t.setPause(Pause::Long);
-        EXPECT_THROW(t.game.yourTurn(), InputEnded);
+        EXPECT_THROW(t.game.userTurn(), InputEnded);
         // The refusal's short pause stays for the prompt shown again.
         EXPECT_EQ(t.shown(), (std::vector<Shown>{{prompt(kRanges[c.held]), 2250},
                                                  {kInvalid, 1250},
@@ -123,8 +123,8 @@ TEST(YourTurn, ALetterThenAnyOtherKeyPlaysNothing) {
     for (const char* keys : {"AB", "A ", "Ab", "A\x1b"}) {
         SCOPED_TRACE(keys);
         SteppedGame t(keys);
-        yourTurnAt(t, {2, 5, 9, 13}, 0);
-        EXPECT_THROW(t.game.yourTurn(), InputEnded);
+        userTurnAt(t, {2, 5, 9, 13}, 0);
+        EXPECT_THROW(t.game.userTurn(), InputEnded);
         EXPECT_EQ(t.messages(), (Texts{prompt("(A to D)"), prompt("(A to D)")}));
         // The second key was not taken as a new choice: nothing echoed over the prompt.
         EXPECT_EQ(t.screen().at(21, 35).ch, ' ');
@@ -139,8 +139,8 @@ TEST(YourTurn, ACardPast31IsRefusedAndSoIsAGoWhileACardFits) {
     // Count 25 holding a queen and a 6: the queen exceeds 31, the go is refused silently,
     // the 6 makes thirty-one.
     SteppedGame t("A\r B\r");
-    yourTurnAt(t, {12, 6}, 25);
-    t.game.yourTurn();
+    userTurnAt(t, {12, 6}, 25);
+    t.game.userTurn();
     EXPECT_EQ(t.messages(), (Texts{prompt("(A to B)"), "EXCEEDS 31 !", prompt("(A to B)"),
                                    prompt("(A to B)"), "THIRTY-ONE FOR TWO"}));
     EXPECT_EQ(test::pauseAfter(t.host, "EXCEEDS 31 !"), 2250);
@@ -154,8 +154,8 @@ TEST(YourTurn, ACardPast31IsRefusedAndSoIsAGoWhileACardFits) {
 
 TEST(YourTurn, AGoIsAcceptedSilentlyWhenNothingFits) {
     SteppedGame t(" ");
-    yourTurnAt(t, {12, 13}, 27);
-    t.game.yourTurn();
+    userTurnAt(t, {12, 13}, 27);
+    t.game.userTurn();
     EXPECT_EQ(t.messages(), Texts{prompt("(A to B)")});
     const auto& r = t.game.record;
     EXPECT_TRUE(r.saidGo[Player::User]);
@@ -167,8 +167,8 @@ TEST(YourTurn, AGoIsAcceptedSilentlyWhenNothingFits) {
 
 TEST(YourTurn, NoCardsLeftEndsTheTurnAtOnce) {
     SteppedGame t;
-    yourTurnAt(t, {}, 20);
-    t.game.yourTurn();
+    userTurnAt(t, {}, 20);
+    t.game.userTurn();
     EXPECT_TRUE(t.game.record.saidGo[Player::User]);
     EXPECT_EQ(t.game.record.turn, Player::Computer);
     EXPECT_TRUE(t.host.output().empty());
@@ -177,9 +177,9 @@ TEST(YourTurn, NoCardsLeftEndsTheTurnAtOnce) {
 
 TEST(YourTurn, PlayingBOfFourLeavesADAndCAsABC) {
     SteppedGame t("B\r");
-    yourTurnAt(t, {2, 5, 9, 13}, 0);
+    userTurnAt(t, {2, 5, 9, 13}, 0);
     drawFan(t);
-    t.game.yourTurn();
+    t.game.userTurn();
     const auto& yours = t.game.record.unplayed[Player::User];
     ASSERT_EQ(yours.size(), 3);
     EXPECT_EQ(yours[0], card("2H"));
@@ -203,7 +203,7 @@ TEST(YourTurn, PlayingBOfFourLeavesADAndCAsABC) {
 
     // At the next prompt the letters name the cards in their new places.
     t.game.record.turn = Player::User;
-    EXPECT_THROW(t.game.yourTurn(), InputEnded);
+    EXPECT_THROW(t.game.userTurn(), InputEnded);
     EXPECT_EQ(test::messageLine(screen), prompt("(A to C)"));
     EXPECT_EQ(screen.at(18, 11).ch, 'C');
     EXPECT_EQ(screen.at(18, 15).ch, ' ');
@@ -211,7 +211,7 @@ TEST(YourTurn, PlayingBOfFourLeavesADAndCAsABC) {
 
 TEST(YourTurn, PlayedCardsStandAt25Then29Then33) {
     SteppedGame t("A\rA\rA\r");
-    yourTurnAt(t, {1, 2, 4, 6}, 0);
+    userTurnAt(t, {1, 2, 4, 6}, 0);
     drawFan(t);
     const auto& screen = t.screen();
     const struct {
@@ -221,7 +221,7 @@ TEST(YourTurn, PlayedCardsStandAt25Then29Then33) {
     for (const auto& p : played) {
         SCOPED_TRACE(p.corner);
         t.game.record.turn = Player::User;
-        t.game.yourTurn();
+        t.game.userTurn();
         EXPECT_EQ(screen.at(9, p.column).ch, 0xda);
         EXPECT_EQ(screen.text(10, p.column + 1, 2), p.corner);
     }

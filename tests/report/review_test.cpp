@@ -186,14 +186,14 @@ TEST(Review, AKeepThatIsTheBestGivesNothingAway) {
     HandHistory& hand = record.history.emplace_back();
     hand.boxOwner = Player::User;
     hand.turnUp = makeCard(7, Suit::Diamonds);
-    hand.yourSix = {makeCard(5, Suit::Hearts), makeCard(5, Suit::Spades),
+    hand.userSix = {makeCard(5, Suit::Hearts), makeCard(5, Suit::Spades),
                     makeCard(5, Suit::Clubs),  makeCard(10, Suit::Hearts),
                     makeCard(11, Suit::Clubs), makeCard(1, Suit::Spades)};
-    const KeepValues values = keepValues(hand.yourSix, true, RuleSet::House);
+    const KeepValues values = keepValues(hand.userSix, true, RuleSet::House);
     hand.discarded = true;
-    const Keep best = keepOf(hand.yourSix, values.best);
-    hand.yourKeep = best.kept;
-    hand.yourDiscards = best.discarded;
+    const Keep best = keepOf(hand.userSix, values.best);
+    hand.userKeep = best.kept;
+    hand.userDiscards = best.discarded;
     record.hands = 1;
     const std::string text = report::reviewText(record, {}, {"then", false, false}, {false, false});
     EXPECT_NE(text.find("Points given away: 0.0 expected by your discards, 0 by your claims."),

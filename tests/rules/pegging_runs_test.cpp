@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib {
 namespace {

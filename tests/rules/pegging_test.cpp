@@ -1,12 +1,13 @@
 // The rules of the play to 31: what each card of a sequence scores, the rule for the go, and
 // the card the computer chooses by its fixed priorities.
 
+#include "rules/pegging.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rules/play.hpp"
 #include "support/play_cases.hpp"
 #include "support/rules_cards.hpp"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "rules/keep_value.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "rules/play_table.hpp"
 #include "support/rules_cards.hpp"
 

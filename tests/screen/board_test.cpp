@@ -242,7 +242,7 @@ TEST_F(BoardTest, ScoreFieldsAreRightAlignedInReverseAndEmphasis) {
         line.score[kMe] = 7;
         line.score[kYou] = 121;
         line.boxOwner = c.owner;
-        line.myCards = 4;
+        line.computerCards = 4;
         screen.scoreLine(line);
         EXPECT_EQ(host.output(), scoreLine(7, 121, c.label, 4));
         const auto& vt = host.screen();

@@ -279,7 +279,7 @@ TEST(ShowCards, ShowsDrawingToScreenWithTheScoresUpToDateBeforeTheFirstLine) {
     game.record.boxOwner = Player::User;
     game.record.score[Player::Computer] = 2;
     host.clearLog();
-    game.countMyCards();
+    game.countComputerCards();
 
     const CardPictures pictures;
     const std::string message = at(21, 3) + "DRAWING TO SCREEN";

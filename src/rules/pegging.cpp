@@ -1,4 +1,4 @@
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 #include <algorithm>
 #include <array>
