@@ -23,17 +23,17 @@ namespace {
 
 int printStats() {
     crib::useLocaleForMessages();
-    const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
+    const auto data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
-        std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
+        std::fprintf(stderr, "crib: no results to read: %s\n", data.reason().c_str());
         return 1;
     }
-    const auto file = crib::store::resultsFile(data.path);
+    const auto file = crib::store::resultsFile(data->path);
     crib::report::StatsTally tally;
     const auto scan = crib::store::scanResultsFile(
         file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
-    if (!scan.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n", scan.error.c_str());
+    if (!scan.outcome.ok()) {
+        std::fprintf(stderr, "crib: %s\n", scan.outcome.reason().c_str());
         return 1;
     }
     std::fputs(tally.table().c_str(), stdout);
@@ -50,9 +50,8 @@ int printReview(const crib::Options& options) {
     if (options.reviewFile) {
         file = *options.reviewFile;
     } else {
-        const crib::store::Folder state =
-            crib::store::stateFolderPath(crib::store::processEnvironment());
-        const auto latest = state.ok() ? crib::store::findLatest(state.path) : std::nullopt;
+        const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+        const auto latest = state.ok() ? crib::store::findLatest(state->path) : std::nullopt;
         if (!latest) {
             std::fputs("crib: no game to review yet\n", stderr);
             return 1;
@@ -63,9 +62,9 @@ int printReview(const crib::Options& options) {
     // if it is a regular file.
     const crib::store::JournalReading reading =
         crib::store::readJournal(file, options.reviewFile.has_value());
-    if (!reading.usable()) {
+    if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
         std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
-                     reading.description.c_str());
+                     readable.reason().c_str());
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
@@ -93,9 +92,8 @@ int printReview(const crib::Options& options) {
 // The unfinished games, a line each, for the player to choose one with --resume.
 int printGames() {
     crib::useLocaleForMessages();
-    const crib::store::Folder state =
-        crib::store::stateFolderPath(crib::store::processEnvironment());
-    const auto lines = state.ok() ? crib::unfinishedGames(state.path) : std::vector<std::string>{};
+    const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+    const auto lines = state.ok() ? crib::unfinishedGames(state->path) : std::vector<std::string>{};
     if (lines.empty()) std::puts("No unfinished game.");
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;

@@ -124,11 +124,11 @@ void readGames(const std::filesystem::path& folder, StartReading& r) {
             taken = store::JournalWriter::resume(u.path);
             const store::JournalReading& reading = taken.reading();
             const std::size_t records = reading.journal.records.size();
-            if (!reading.usable()) {
+            if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
                 game.state = FoundGame::State::Damaged;
-                game.damage = reading.description;
+                game.damage = readable.reason();
                 taken = store::JournalWriter();  // lets go of the file, to put it aside
-            } else if (!taken.ok()) {
+            } else if (!taken.outcome().ok()) {
                 game.state = FoundGame::State::InPlay;  // taken by another crib meanwhile
             } else {
                 terms = termsOf(reading.journal.options);
@@ -157,12 +157,12 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env, Note
     StartReading reading;
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
-    if (const store::Folder where = store::stateFolderPath(env_);
-        where.ok() && store::isMissing(where.path)) {
+    if (const auto where = store::stateFolderPath(env_);
+        where.ok() && store::isMissing(where->path)) {
         reading.found.folder = StartFound::Folder::Missing;
-        folder_ = where.path;
-    } else if (const store::Folder state = makeStateFolder(); state.ok()) {
-        folder_ = state.path;
+        folder_ = where->path;
+    } else if (const auto state = makeStateFolder(); state.ok()) {
+        folder_ = state->path;
         readGames(folder_, reading);
     } else {
         reading.found.folder = StartFound::Folder::Unusable;
@@ -180,8 +180,8 @@ void SavedGame::act(StartReading& r) {
         const auto renamed = store::renameDamaged(file);
         std::string line = "crib: the unfinished game in " + file.string() +
                            " could not be played back (" + r.found.games[i].damage + ")";
-        line += renamed.error.empty() ? "; it was put aside as " + renamed.path.filename().string()
-                                      : ", nor put aside (" + renamed.error + ")";
+        line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
+                             : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + (newGame ? ", and a new game began" : ""));
     }
     // Games played to their end whose results could not be kept then: kept now, or tried
@@ -194,15 +194,16 @@ void SavedGame::act(StartReading& r) {
                                               played.youWon ? Player::User : Player::Computer);
         result.game = r.paths[i].filename().string();
         int won = 0, games = 0;
-        const std::string why = keepResult(result, won, games);
-        if (why.empty()) {
+        const store::Outcome kept = keepResult(result, won, games);
+        if (kept.ok()) {
             taken.continueAfter(played.replayed);
             taken.end("over");
             notes_.push_back("crib: the result of the game in " + file +
                              ", which could not be kept when it ended, is kept now");
         } else {
             notes_.push_back("crib: the result of the game in " + file +
-                             " could still not be kept (" + why + "); it will be tried again");
+                             " could still not be kept (" + kept.reason() +
+                             "); it will be tried again");
         }
     }
     // Given up for a new game: kept, marked abandoned.
@@ -210,8 +211,9 @@ void SavedGame::act(StartReading& r) {
         store::JournalWriter& taken = r.taken[*plan_.abandon];
         taken.continueAfter(taken.reading().journal.records.size());
         taken.end("abandoned");
-        if (!taken.ok())
-            notes_.push_back("crib: the unfinished game could not be left: " + taken.error());
+        if (!taken.outcome().ok())
+            notes_.push_back("crib: the unfinished game could not be left: " +
+                             taken.outcome().reason());
         if (plan_.otherTerms) {
             notes_.push_back(
                 "crib: the unfinished game was played on other terms; it is kept as "
@@ -239,13 +241,13 @@ void SavedGame::act(StartReading& r) {
     }
 }
 
-store::Folder SavedGame::makeStateFolder() {
-    store::Folder state = store::stateFolder(env_);
+store::Result<store::Folder> SavedGame::makeStateFolder() {
+    store::Result<store::Folder> state = store::stateFolder(env_);
     if (!state.ok()) {
-        journal_ = store::JournalWriter::failed(state.error);
+        journal_ = store::JournalWriter::failed(state.outcome());
         publish();
-    } else if (!state.warning.empty()) {
-        notes_.push_back("crib: warning: " + state.warning);
+    } else if (!state->warning.empty()) {
+        notes_.push_back("crib: warning: " + state->warning);
     }
     return state;
 }
@@ -297,36 +299,36 @@ std::vector<SettingChange> SavedGame::goLive(std::size_t replayed) {
 void SavedGame::record(const Recorded& r) {
     open();
     continueJournal(replay_.records.size());
-    const bool wasOk = journal_.ok();
+    const bool wasOk = journal_.outcome().ok();
     if (r.kind == Recorded::Kind::Seed) {
         journal_.seed(r.value);
     } else {
         journal_.key(static_cast<int>(r.value));
     }
-    if (wasOk != journal_.ok()) publish();
+    if (wasOk != journal_.outcome().ok()) publish();
 }
 
-std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
+store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
     won = 0;
     played = 0;
-    const store::Folder data = store::dataFolder(env_);
-    if (!data.ok()) return data.error;
-    if (!data.warning.empty()) notes_.push_back("crib: warning: " + data.warning);
-    const auto file = store::resultsFile(data.path);
+    const auto data = store::dataFolder(env_);
+    if (!data.ok()) return data.outcome();
+    if (!data->warning.empty()) notes_.push_back("crib: warning: " + data->warning);
+    const auto file = store::resultsFile(data->path);
     bool kept = false;
     const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
         ++played;
         won += r.youWon ? 1 : 0;
         kept = kept || (!result.game.empty() && r.game == result.game);
     });
-    std::string error;
+    store::Outcome appended;
     if (!kept) {
-        error = store::appendResult(file, result);
+        appended = store::appendResult(file, result);
         ++played;
         won += result.youWon ? 1 : 0;
     }
-    if (!error.empty() || !scan.error.empty()) played = 0;
-    return error;
+    if (!appended.ok() || !scan.outcome.ok()) played = 0;
+    return appended;
 }
 
 std::string SavedGame::finish(const GameRecord& game, Player winner, std::size_t replayed) {
@@ -338,19 +340,20 @@ std::string SavedGame::finish(const GameRecord& game, Player winner, std::size_t
     result.game = journal_.path().filename().string();
     int won = 0;
     int played = 0;
-    resultError_ = keepResult(result, won, played);
+    resultKept_ = keepResult(result, won, played);
     // A result that could not be kept stays in the journal, left unended: every later start
     // finds the game over there and tries again.
-    if (resultError_.empty() || !journal_.writing()) journal_.end("over");
+    if (resultKept_.ok() || !journal_.writing()) journal_.end("over");
     publish();
     return report::gameOverLine(result, won, played);
 }
 
 std::vector<std::string> SavedGame::notes() const {
     std::vector<std::string> lines = notes_;
-    if (!journal_.ok()) lines.push_back("crib: the game could not be saved: " + journal_.error());
-    if (!resultError_.empty()) {
-        lines.push_back("crib: the result could not be kept: " + resultError_ +
+    if (!journal_.outcome().ok())
+        lines.push_back("crib: the game could not be saved: " + journal_.outcome().reason());
+    if (!resultKept_.ok()) {
+        lines.push_back("crib: the result could not be kept: " + resultKept_.reason() +
                         (journal_.writing() ? "; it will be kept when crib next starts" : ""));
     }
     return lines;
@@ -365,8 +368,8 @@ std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
     for (const store::UnfinishedJournal& u : store::listUnfinished(folder)) {
         std::string line = u.path.filename().string();
         const store::JournalReading reading = store::readJournal(u.path);
-        if (!reading.usable()) {
-            lines.push_back(line + "  cannot be played back (" + reading.description + ")");
+        if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+            lines.push_back(line + "  cannot be played back (" + readable.reason() + ")");
             continue;
         }
         const store::Journal& journal = reading.journal;
@@ -419,7 +422,7 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.mine = points(Player::Computer);
     r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
                 r.mine.claims};
-    r.handScores = game.tally.yourHands;
+    r.handScores = game.tally.userHands;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
     if (settings.fairKeep) r.keep = "fair";
     if (settings.level != Level::Normal) r.level = levelName(settings.level);

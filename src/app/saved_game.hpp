@@ -95,9 +95,9 @@ class SavedGame {
     void publish();
     // The state folder, made if it is missing; when it cannot be had, the journal has failed
     // and the notes say why. A folder others may write to is noted.
-    store::Folder makeStateFolder();
-    // Adds the result to the results file unless a line of it is there; "" or why not.
-    std::string keepResult(const store::ResultRecord& result, int& won, int& played);
+    store::Result<store::Folder> makeStateFolder();
+    // Adds the result to the results file unless a line of it is there.
+    store::Outcome keepResult(const store::ResultRecord& result, int& won, int& played);
 
     store::Environment env_;
     Notes* board_;
@@ -109,7 +109,7 @@ class SavedGame {
     store::JournalReading reading_;  // of the journal resumed
     std::optional<std::uint32_t> firstSeed_;
     std::vector<std::string> notes_;
-    std::string resultError_;
+    store::Outcome resultKept_;
 };
 
 // A line for each unfinished game in the state folder, the one played last first: its

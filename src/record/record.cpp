@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib {
 
@@ -27,7 +27,7 @@ void addClaim(GameRecord& r, Points kind, int claimed, int count) {
     ++(claimed == count  ? tally.claimsRight
        : claimed > count ? tally.claimsOver
                          : tally.claimsUnder);
-    if (kind == Points::Hand) tally.yourHands.push_back(count);
+    if (kind == Points::Hand) tally.userHands.push_back(count);
     if (!r.history.empty()) r.history.back().claims.push_back({kind, claimed, count});
 }
 

@@ -39,7 +39,7 @@ struct PlayStep {
 };
 
 // A card the user put down in the play, and what the table showed the user just before it.
-struct YourPlay {
+struct UserPlay {
     TableView view;
     Card card{};
 };
@@ -48,18 +48,18 @@ struct YourPlay {
 struct HandHistory {
     Player boxOwner = Player::Computer;
     Card turnUp;
-    std::array<Card, 6> yourSix{};  // the user's six cards, in order of rank
+    std::array<Card, 6> userSix{};  // the user's six cards, in order of rank
     bool discarded = false;         // the user's two cards have gone to the box
-    std::array<Card, 4> yourKeep{};
-    std::array<Card, 2> yourDiscards{};  // in the order chosen
+    std::array<Card, 4> userKeep{};
+    std::array<Card, 2> userDiscards{};  // in the order chosen
     struct Claim {
         Points kind;  // Hand or Box
         int claimed;
         int count;
     };
     std::vector<Claim> claims;
-    PerPlayer<int> pegging;          // points made in the play of this hand
-    std::vector<YourPlay> yourPlay;  // every card the user put down in the play, in order
+    PerPlayer<int> pegging;           // points made in the play of this hand
+    std::vector<UserPlay> userPlays;  // every card the user put down in the play, in order
 };
 
 // What the results keep of a game beyond the scores and the points by kind.
@@ -70,7 +70,7 @@ struct Tally {
     int claimsRight = 0;          // the user's claims for a hand or a box: right,
     int claimsOver = 0;           // too high,
     int claimsUnder = 0;          // too low
-    std::vector<int> yourHands;   // the true count of each of the user's hands
+    std::vector<int> userHands;   // the true count of each of the user's hands
 };
 
 struct GameRecord {

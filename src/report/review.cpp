@@ -71,7 +71,7 @@ struct PlayWeighed {
 // Less than this apart, two cards are worth the same.
 constexpr double kSameWorth = 0.05;
 
-PlayWeighed weighPlay(const YourPlay& play) {
+PlayWeighed weighPlay(const UserPlay& play) {
     const StrongPlay weighed = strongPlays(play.view, StrongStyle{.playToWin = false});
     PlayWeighed w{play.card, play.card, 0};
     if (weighed.best < 0) return w;
@@ -138,19 +138,19 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
         std::string line(handNumber < 10 ? 1 : 0, ' ');
         line += std::to_string(handNumber);
         line += hand.boxOwner == Player::User ? "  yours " : "  mine  ";
-        line += padded(cardsCell(hand.yourSix, style), 24);
+        line += padded(cardsCell(hand.userSix, style), 24);
         if (hand.discarded) {
             const KeepValues values =
-                keepValues(hand.yourSix, hand.boxOwner == Player::User, settings.rules);
+                keepValues(hand.userSix, hand.boxOwner == Player::User, settings.rules);
             int chosen = 0;
             for (int k = 0; k < static_cast<int>(kKeepPatterns.size()); ++k)
-                if (keepOf(hand.yourSix, k).kept == hand.yourKeep) chosen = k;
+                if (keepOf(hand.userSix, k).kept == hand.userKeep) chosen = k;
             const KeepValue& mine = values.keeps[static_cast<std::size_t>(chosen)];
             const KeepValue& best = values.keeps[static_cast<std::size_t>(values.best)];
             givenByDiscards += best.value() - mine.value();
-            line += padded(cardsCell(hand.yourKeep, style), 16) +
+            line += padded(cardsCell(hand.userKeep, style), 16) +
                     padded(Cell{number("%5.1f", mine.value()), 5}, 7) +
-                    padded(cardsCell(keepOf(hand.yourSix, values.best).kept, style), 16) +
+                    padded(cardsCell(keepOf(hand.userSix, values.best).kept, style), 16) +
                     number("%5.1f", best.value());
         }
         out += line + "\n";
@@ -174,11 +174,11 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
             }
         }
         out += detail.text + "\n";
-        if (!hand.yourPlay.empty()) {
+        if (!hand.userPlays.empty()) {
             // Each card the user played, and where another was better, that card and the
             // points the one played gave away.
             std::vector<Cell> items;
-            for (const YourPlay& play : hand.yourPlay) {
+            for (const UserPlay& play : hand.userPlays) {
                 const PlayWeighed w = weighPlay(play);
                 Cell item;
                 addCard(item, w.played, style);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "store_test_child.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib {
 namespace {
