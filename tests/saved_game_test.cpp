@@ -32,7 +32,7 @@ TEST(Options, TheCommandLine) {
         {{"--seed=4294967295", "--pace=slow"}, ""},
         {{"--review"}, ""},
         {{"--review", "/tmp/x.journal"}, ""},
-        {{"--review", "--help"}, "--help, --version, --stats and --review go alone"},
+        {{"--review", "--help"}, "--stats, --review, --help and --version go alone"},
         {{"--seed"}, "--seed needs a number"},
         {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
@@ -67,7 +67,7 @@ TEST(Options, TheCommandLine) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.settings().rules, RuleSet::Standard);
     EXPECT_EQ(o.settings().winningScore, kShortGame);
-    EXPECT_EQ(o.pace, Pace::Fast);
+    EXPECT_EQ(o.settings().pace, Pace::Fast);
     EXPECT_EQ(parseOptions({"--review", "f"}).options.reviewFile, "f");
 }
 
@@ -379,8 +379,7 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     const Options seeded = parseOptions({"--seed", "99"}).options;
     ScratchFolder home;
     playFor(seeded, envIn(home), 40, 3, 7);  // '?' with hints off: a wrong key
-    Options hintsOn;
-    hintsOn.hints = true;
+    const Options hintsOn = parseOptions({"--hints"}).options;
     const Played withHints = playFor(hintsOn, envIn(home), 60, 5, 7);  // '?': a hint
     ASSERT_FALSE(withHints.over);
     const auto journal = journalsIn(home).at(0);
@@ -399,7 +398,9 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     EXPECT_EQ(asLeft.record.history.size(), withHints.record.history.size());
     EXPECT_EQ(store::readJournal(journal).journal.settings.size(), 1u);  // nothing changed
     Options hintsOff;
-    hintsOff.hints = false;
+    GameSettings withoutHints;
+    withoutHints.hints = false;
+    hintsOff.ask(setting("hints"), withoutHints);
     const Played off = playFor(hintsOff, envIn(home), 0);
     EXPECT_TRUE(off.output == withHints.output);
     EXPECT_EQ(off.screen, withHints.screen);

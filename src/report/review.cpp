@@ -102,6 +102,14 @@ std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string
     return out + line.text + "\n";
 }
 
+// The computer played against, after the length: ", strong", ", fair"; nothing for the game's
+// own.
+std::string opponentText(const GameSettings& settings) {
+    for (const Setting* row : {&setting("level"), &setting("keep")})
+        if (!row->isDefault(settings)) return ", " + std::string(row->text(settings));
+    return {};
+}
+
 }  // namespace
 
 std::string reviewText(const GameRecord& game, const GameSettings& settings,
@@ -109,12 +117,8 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     const int you = game.score[Player::User];
     const int me = game.score[Player::Computer];
     std::string out = "Game of " + heading.started + ", " +
-                      (settings.standard() ? "standard" : "house") + " rules, to " +
-                      std::to_string(settings.winningScore) +
-                      (settings.level == Level::Strong ? ", strong"
-                       : settings.fairKeep             ? ", fair"
-                                                       : "") +
-                      ": ";
+                      std::string(setting("rules").text(settings)) + " rules, to " +
+                      std::string(setting("length").text(settings)) + opponentText(settings) + ": ";
     if (heading.over) {
         out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
                               : "I won " + std::to_string(me) + " to " + std::to_string(you);

@@ -89,13 +89,16 @@ struct ClaimTally {
     bool operator==(const ClaimTally&) const = default;
 };
 
+// The terms of the game (length, rules, keep, level) are the settings' names and values
+// (record/settings.hpp), kept here as text so that a later version's words are read and
+// counted too. Their defaults are the game's own: a key left out (keep, level) means it.
 struct ResultRecord {
     std::string date;  // "2026-12-22T05:38:04Z"
     bool youWon = false;
     int you = 0;  // final scores
     int me = 0;
     int length = 121;
-    std::string rules = "standard";
+    std::string rules = "house";
     int hands = 0;
     PlayerPoints yours;
     PlayerPoints mine;
