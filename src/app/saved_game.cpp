@@ -322,7 +322,18 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.you = game.score[Player::User];
     r.me = game.score[Player::Computer];
     r.length = settings.winningScore;
-    r.rules = setting("rules").text(settings);
+    // The terms: each in its word of the results, or among the extra keys when it is not the
+    // default.
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game || row.name == "length") continue;
+        const auto word = std::find_if(std::begin(store::kTermWords), std::end(store::kTermWords),
+                                       [&](const store::TermWord& w) { return w.key == row.name; });
+        if (word != std::end(store::kTermWords)) {
+            r.*(word->member) = row.text(settings);
+        } else if (!row.isDefault(settings)) {
+            r.extra.emplace_back(row.name, row.text(settings));
+        }
+    }
     r.hands = game.hands;
     auto points = [&](Player p) {
         const auto& by = game.pointsFor[p];
@@ -343,8 +354,6 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.claims = {claims.right, claims.over, claims.under, r.mine.claims};
     r.handScores = game.tally.handScores;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    r.keep = setting("keep").text(settings);
-    r.level = setting("level").text(settings);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "report/review.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -102,12 +103,25 @@ std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string
     return out + line.text + "\n";
 }
 
-// The computer played against, after the length: ", strong", ", fair"; nothing for the game's
-// own.
+// After the rules and the length: the computer played against (", strong", ", fair"; nothing
+// for the game's own), then any other term not at its default (", name value").
 std::string opponentText(const GameSettings& settings) {
-    for (const Setting* row : {&setting("level"), &setting("keep")})
-        if (!row->isDefault(settings)) return ", " + std::string(row->text(settings));
-    return {};
+    std::string text;
+    const Setting* opponent[] = {&setting("level"), &setting("keep")};
+    for (const Setting* row : opponent) {
+        if (!row->isDefault(settings)) {
+            text = ", " + std::string(row->text(settings));
+            break;
+        }
+    }
+    for (const Setting& row : kSettings) {
+        const bool named =
+            row.name == "rules" || row.name == "length" ||
+            std::find(std::begin(opponent), std::end(opponent), &row) != std::end(opponent);
+        if (row.scope == SettingScope::Game && !named && !row.isDefault(settings))
+            text += ", " + std::string(row.name) + " " + std::string(row.text(settings));
+    }
+    return text;
 }
 
 }  // namespace

@@ -135,6 +135,18 @@ void section(std::string& out, int length, const std::string& rules, const std::
     chart(out, s);
 }
 
+// The terms of a game that the results keep among their extra keys (any the results have no
+// word of their own for), in the order of the settings: ", name value" each.
+std::string otherTerms(const store::ResultRecord& g) {
+    std::string text;
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game) continue;
+        for (const auto& [key, value] : g.extra)
+            if (key == row.name) text += format(", %.20s %.20s", key.c_str(), value.c_str());
+    }
+    return text;
+}
+
 }  // namespace
 
 Skunk skunkOf(int loserPoints, int length) {
@@ -162,7 +174,7 @@ bool StatsTally::Kind::operator<(const Kind& other) const {
         return std::tuple(k.level != kLevel.byDefault(), k.level, k.keep != kKeep.byDefault(),
                           k.keep);
     };
-    return rank(*this) < rank(other);
+    return std::tuple(rank(*this), others) < std::tuple(rank(other), other.others);
 }
 
 void StatsTally::add(const store::ResultRecord& g) {
@@ -171,7 +183,7 @@ void StatsTally::add(const store::ResultRecord& g) {
     const Opponent opponent = opponentOf(g);
     // Above the normal level the computer never looks at the turn-up: its keep is its own.
     const std::string keep = opponent.level == kLevel.byDefault() ? opponent.keep : "";
-    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep}];
+    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep, otherTerms(g)}];
     ++s.games;
     const Skunk skunk = skunkOf(g.youWon ? g.me : g.you, g.length);
     if (g.youWon) {
@@ -213,7 +225,7 @@ std::string StatsTally::table() const {
     std::string out;
     for (const auto& [kind, s] : sections_) {
         if (!out.empty()) out += '\n';
-        section(out, kind.length, kind.rules, against(kind.level, kind.keep), s);
+        section(out, kind.length, kind.rules, against(kind.level, kind.keep) + kind.others, s);
     }
     return out;
 }

@@ -55,8 +55,9 @@ class StatsTally {
     struct Kind {
         int length;
         std::string rules;
-        std::string level;  // "normal", "strong", ...
-        std::string keep;   // "turn-up", "fair", ...; "" at any level but the default
+        std::string level;   // "normal", "strong", ...
+        std::string keep;    // "turn-up", "fair", ...; "" at any level but the default
+        std::string others;  // any other term not at its default: ", name value" each
         bool operator<(const Kind& other) const;
     };
     std::map<Kind, Section> sections_;

@@ -113,6 +113,19 @@ struct ResultRecord {
     bool operator==(const ResultRecord&) const = default;
 };
 
+// The terms of a game the results keep in words of their own, by key (the length is a count).
+// A term of the game beyond these is kept among the extra keys, under its setting's name, and
+// only when it is not the default.
+struct TermWord {
+    std::string_view key;
+    std::string ResultRecord::*member;
+};
+inline constexpr TermWord kTermWords[] = {
+    {"rules", &ResultRecord::rules},
+    {"keep", &ResultRecord::keep},
+    {"level", &ResultRecord::level},
+};
+
 // The counts of a player's points, each under its name in the results ("you." or "me."
 // first), for whatever adds them up.
 struct PlayerCount {
