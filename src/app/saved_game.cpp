@@ -9,12 +9,6 @@
 
 namespace crib {
 
-namespace {
-
-const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
-
-}  // namespace
-
 std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     std::vector<Recorded> records;
     records.reserve(journal.records.size());
@@ -26,36 +20,33 @@ std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     return records;
 }
 
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed) {
-    store::JournalOptions options = {
-        {"rules", rulesName(settings)},
-        {"length", std::to_string(settings.winningScore)},
-        {"keep", settings.fairKeep ? "fair" : "turn-up"},
-        {"hints", settings.hints ? "on" : "off"},
-        {"pace", paceName(pace)},
-    };
-    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
+    store::JournalOptions options;
+    for (const Setting& row : kSettings)
+        if (row.headerAtDefault || !row.isDefault(settings))
+            options.emplace_back(row.name, row.text(settings));
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
 
 JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
+    SettingSet read;
+    bool seedRead = false;
     for (const auto& [name, value] : options) {
-        if (name == "rules")
-            terms.settings.rules = value == "standard" ? RuleSet::Standard : RuleSet::House;
-        if (name == "length")
-            terms.settings.winningScore =
-                value == std::to_string(kShortGame) ? kShortGame : kLongGame;
-        if (name == "keep") terms.settings.fairKeep = value == "fair";
-        if (name == "hints") terms.settings.hints = value == "on";
-        if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
-        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
+        bool fits = false;
         if (name == "seed") {
-            const auto parsed = parseOptions({"--seed", value});
-            if (parsed.error.empty()) terms.seed = parsed.options.seed;
+            terms.seed = seedNamed(value);
+            fits = terms.seed.has_value() && !seedRead;
+            seedRead = true;
+        } else if (const Setting* row = findSetting(name)) {
+            fits = !read[indexOf(*row)] && row->read(terms.settings, value);
+            read.set(indexOf(*row));
         }
+        // A line of the header that is no term, or one named twice: the game cannot be told.
+        if (!fits && terms.problem.empty())
+            terms.problem = "its terms cannot be read: option " + name + " " + value;
     }
     return terms;
 }
@@ -64,19 +55,14 @@ namespace {
 
 // The hints and the pace the journal last recorded before the record `before`: its header's,
 // changed by its set records.
-struct Preferences {
-    bool hints = false;
-    Pace pace = Pace::Normal;
-};
-Preferences recordedAt(const store::Journal& journal, std::size_t before) {
-    const JournalTerms terms = termsOf(journal.options);
-    Preferences p{terms.settings.hints, terms.pace};
+GameSettings recordedAt(const store::Journal& journal, std::size_t before) {
+    GameSettings last = termsOf(journal.options).settings;
     for (const auto& set : journal.settings) {
         if (set.before > before) break;
-        if (set.name == "hints") p.hints = set.value == "on";
-        if (set.name == "pace") p.pace = paceNamed(set.value).value_or(p.pace);
+        const Setting* row = findSetting(set.name);
+        if (row != nullptr && row->scope == SettingScope::Session) row->read(last, set.value);
     }
-    return p;
+    return last;
 }
 
 }  // namespace
@@ -84,7 +70,7 @@ Preferences recordedAt(const store::Journal& journal, std::size_t before) {
 SavedGame::SavedGame(const Options& options, const store::Environment& env) : env_(env) {
     settings_ = options.settings();
     sessionHints_ = settings_.hints;
-    pace_ = options.pace.value_or(Pace::Normal);
+    pace_ = settings_.pace;
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
     if (const auto where = store::stateFolderPath(env_);
@@ -113,19 +99,23 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
                                     bool fresh) {
     store::JournalWriter taken = store::JournalWriter::resume(file);
     const store::JournalReading reading = taken.reading();
-    if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+    auto putAside = [&](const std::string& why) {
         taken = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
         std::string line = "crib: the unfinished game in " + file.string() +
-                           " could not be played back (" + readable.reason() + ")";
+                           " could not be played back (" + why + ")";
         line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
                              : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + ", and a new game began");
         return Resume::PutAside;
-    }
+    };
+    if (const store::Outcome readable = reading.outcome(); !readable.ok())
+        return putAside(readable.reason());
     // Held by another crib: this one plays a game of its own and leaves that one be.
     if (!taken.outcome().ok()) return Resume::HeldElsewhere;
     const JournalTerms terms = termsOf(reading.journal.options);
+    // Never a game on other terms than its own.
+    if (!terms.problem.empty()) return putAside(terms.problem);
     const std::size_t records = reading.journal.records.size();
 
     // A game played to its end whose result could not be kept then: kept now.
@@ -162,11 +152,7 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
         return Resume::NotAsked;
     }
     // Terms asked for that are not the unfinished game's: a new game on those terms.
-    const GameSettings asked = options.settings();
-    if ((options.rules && asked.rules != terms.settings.rules) ||
-        (options.winningScore && asked.winningScore != terms.settings.winningScore) ||
-        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep) ||
-        (options.level && asked.level != terms.settings.level)) {
+    if (options.asksOtherTerms(terms.settings)) {
         notes_.push_back(
             "crib: the unfinished game was played on other terms; it is kept as "
             "abandoned, and a new game began");
@@ -176,9 +162,10 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     settings_ = terms.settings;
     // The hints and the pace are the player's for the session: the command line's (or the
     // configuration's), else what the journal last recorded.
-    const Preferences last = recordedAt(reading.journal, records);
-    sessionHints_ = options.hints.value_or(last.hints);
-    pace_ = options.pace.value_or(last.pace);
+    const GameSettings session =
+        options.over(recordedAt(reading.journal, records), SettingScope::Session);
+    sessionHints_ = session.hints;
+    pace_ = session.pace;
     replay_ = recordedMoves(reading.journal);
     replayChanges_ = settingChanges(reading.journal);
     firstSeed_ = terms.seed;
@@ -211,7 +198,7 @@ void SavedGame::open() {
     newJournalIn_.reset();
     if (makeFolder_ && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
+        folder, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
     store::pruneJournals(folder);
     publish();
 }
@@ -244,9 +231,11 @@ std::vector<SettingChange> SavedGame::goLive() {
     std::vector<SettingChange> changes;
     if (!resumed_) return changes;
     const std::size_t at = replayer_ != nullptr ? replayer_->replayed() : 0;
-    const Preferences last = recordedAt(reading_.journal, at);
-    if (last.hints != sessionHints_) changes.push_back({at, "hints", sessionHints_ ? "on" : "off"});
-    if (last.pace != pace_) changes.push_back({at, "pace", paceName(pace_)});
+    const GameSettings last = recordedAt(reading_.journal, at);
+    const GameSettings session = settings();
+    for (const Setting& row : kSettings)
+        if (row.scope == SettingScope::Session && !row.same(last, session))
+            changes.push_back({at, std::string(row.name), std::string(row.text(session))});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
     return changes;
@@ -337,29 +326,38 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.you = game.score[Player::User];
     r.me = game.score[Player::Computer];
     r.length = settings.winningScore;
-    r.rules = rulesName(settings);
+    // The terms: each in its word of the results, or among the extra keys when it is not the
+    // default.
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game || row.name == "length") continue;
+        const auto word = std::find_if(std::begin(store::kTermWords), std::end(store::kTermWords),
+                                       [&](const store::TermWord& w) { return w.key == row.name; });
+        if (word != std::end(store::kTermWords)) {
+            r.*(word->member) = row.text(settings);
+        } else if (!row.isDefault(settings)) {
+            r.extra.emplace_back(row.name, row.text(settings));
+        }
+    }
     r.hands = game.hands;
     auto points = [&](Player p) {
         const auto& by = game.pointsFor[p];
         auto of = [&](Points kind) { return by[static_cast<int>(kind)]; };
         store::PlayerPoints pp;
         pp.peg = playPoints(game, p);
-        pp.handDealing = game.tally.handAsDealer[p];
-        pp.handOther = game.tally.handAsPone[p];
+        pp.handDealing = game.tally.handDealing[p];
+        pp.handOther = game.tally.handOther[p];
         pp.box = of(Points::Box);
         pp.jack = of(Points::Jack);
         pp.claims = of(Points::Claim);
-        pp.dealt = game.tally.boxes[p];
+        pp.dealt = game.tally.dealt[p];
         return pp;
     };
     r.yours = points(Player::User);
     r.mine = points(Player::Computer);
-    r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
-                r.mine.claims};
-    r.handScores = game.tally.userHands;
+    const Tally::Claims& claims = game.tally.claims;
+    r.claims = {claims.right, claims.over, claims.under, r.mine.claims};
+    r.handScores = game.tally.handScores;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.keep = "fair";
-    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

@@ -38,6 +38,7 @@ class SavedGame : public RecordSink {
     GameSettings settings() const {
         GameSettings s = settings_;
         s.hints = sessionHints_;
+        s.pace = pace_;
         return s;
     }
     Pace pace() const { return pace_; }
@@ -114,16 +115,19 @@ class SavedGame : public RecordSink {
 // The result of a finished game, for the results file.
 store::ResultRecord resultOf(const GameRecord& game, const GameSettings& settings, Player winner);
 
-// The terms and the pace a journal's options give, over the defaults.
+// The terms a journal's options give (its hints and pace as the game began too), over the
+// defaults.
 struct JournalTerms {
     GameSettings settings;
-    Pace pace = Pace::Normal;
     std::optional<std::uint32_t> seed;
+    // "" when every option reads as a term; else what the game cannot be played back on, e.g.
+    // "its terms cannot be read: option length 6l".
+    std::string problem;
 };
 // The seeds and keys of a journal, in order, as the journal host gives them back.
 std::vector<Recorded> recordedMoves(const store::Journal& journal);
 JournalTerms termsOf(const store::JournalOptions& options);
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed);
 
 }  // namespace crib

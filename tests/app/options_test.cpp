@@ -21,7 +21,7 @@ TEST(Options, TheCommandLine) {
         {{"--seed=4294967295", "--pace=slow"}, ""},
         {{"--review"}, ""},
         {{"--review", "/tmp/x.journal"}, ""},
-        {{"--review", "--help"}, "--help, --version, --stats and --review go alone"},
+        {{"--review", "--help"}, "--stats, --review, --help and --version go alone"},
         {{"--seed"}, "--seed needs a number"},
         {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
@@ -56,7 +56,7 @@ TEST(Options, TheCommandLine) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.settings().rules, RuleSet::Standard);
     EXPECT_EQ(o.settings().winningScore, kShortGame);
-    EXPECT_EQ(o.pace, Pace::Fast);
+    EXPECT_EQ(o.settings().pace, Pace::Fast);
     EXPECT_EQ(parseOptions({"--review", "f"}).options.reviewFile, "f");
 }
 
