@@ -223,7 +223,10 @@ kill_crib() {
 }
 
 # A script for the pane: the terminal settings before and after crib, and crib's status.
-# run_script NAME ENV...: writes $WORK/NAME.sh, which leaves before, after and status in $WORK.
+# run_script NAME ENV...: writes $WORK/NAME.sh, which leaves before, after and status in $WORK,
+# and prints the pane's command that runs it. The command replaces tmux's shell with the
+# script's, so that no other shell stands in the pane: a shell that runs its command as a
+# child (dash) would be ended by a Ctrl-\ meant for crib, and take the pane with it.
 run_script() {
     local name=$1
     shift
@@ -238,5 +241,5 @@ run_script() {
         echo "stty -g > after"
         echo "sleep 600"
     } > "$WORK/$name.sh"
-    echo "sh '$WORK/$name.sh'"
+    echo "exec sh '$WORK/$name.sh'"
 }
