@@ -140,17 +140,17 @@ int playWithConfig(crib::Options options) {
 
 int printStats() {
     crib::useLocaleForMessages();
-    const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
+    const auto data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
-        std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
+        std::fprintf(stderr, "crib: no results to read: %s\n", data.reason().c_str());
         return 1;
     }
-    const auto file = crib::store::resultsFile(data.path);
+    const auto file = crib::store::resultsFile(data->path);
     crib::report::StatsTally tally;
     const auto scan = crib::store::scanResultsFile(
         file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
-    if (!scan.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n", scan.error.c_str());
+    if (!scan.outcome.ok()) {
+        std::fprintf(stderr, "crib: %s\n", scan.outcome.reason().c_str());
         return 1;
     }
     std::fputs(tally.table().c_str(), stdout);
@@ -167,9 +167,8 @@ int printReview(const crib::Options& options) {
     if (options.reviewFile) {
         file = *options.reviewFile;
     } else {
-        const crib::store::Folder state =
-            crib::store::stateFolderPath(crib::store::processEnvironment());
-        const auto latest = state.ok() ? crib::store::findLatest(state.path) : std::nullopt;
+        const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+        const auto latest = state.ok() ? crib::store::findLatest(state->path) : std::nullopt;
         if (!latest) {
             std::fputs("crib: no game to review yet\n", stderr);
             return 1;
@@ -180,9 +179,9 @@ int printReview(const crib::Options& options) {
     // if it is a regular file.
     const crib::store::JournalReading reading =
         crib::store::readJournal(file, options.reviewFile.has_value());
-    if (!reading.usable()) {
+    if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
         std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
-                     reading.description.c_str());
+                     readable.reason().c_str());
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);

@@ -113,11 +113,12 @@ TEST(StoreConfig, TheFolderFollowsTheBaseDirectoryRules) {
         {{"/h", {}, {}, ""}, "/h/.config/crib"}, {{{}, {}, {}, {}}, nullptr},
     };
     for (const Case& c : cases) {
-        const Folder f = configFolderPath(c.env);
+        const Result<Folder> f = configFolderPath(c.env);
         if (c.folder == nullptr) {
             EXPECT_FALSE(f.ok());
         } else {
-            EXPECT_EQ(f.path, c.folder) << f.error;
+            ASSERT_TRUE(f.ok()) << f.reason();
+            EXPECT_EQ(f->path, c.folder);
         }
     }
     EXPECT_EQ(configFile("/c/crib"), "/c/crib/config");

@@ -50,7 +50,7 @@ TEST(StoreJournal, WrittenAsDocumentedAndReadBack) {
     fs::path file;
     {
         JournalWriter w = JournalWriter::create(dir.path(), kHeader);
-        ASSERT_TRUE(w.ok()) << w.error();
+        ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
         EXPECT_TRUE(w.writing());
         file = w.path();
         w.seed(4294967295u);
@@ -59,7 +59,7 @@ TEST(StoreJournal, WrittenAsDocumentedAndReadBack) {
         w.key(kHighestJournalKey);
         w.seed(0);
         w.end("over");
-        EXPECT_TRUE(w.ok()) << w.error();
+        EXPECT_TRUE(w.outcome().ok()) << w.outcome().reason();
         EXPECT_FALSE(w.writing());
         w.key(13);  // after the end: nothing
     }
@@ -77,7 +77,7 @@ TEST(StoreJournal, WrittenAsDocumentedAndReadBack) {
 
     const JournalReading r = readJournal(file);
     EXPECT_EQ(r.damage, JournalDamage::none) << r.description;
-    EXPECT_TRUE(r.usable());
+    EXPECT_TRUE(r.outcome().ok());
     EXPECT_EQ(r.cleanBytes, text.size());
     EXPECT_EQ(r.journal.version, 1);
     EXPECT_EQ(r.journal.program, "1.0.0");
@@ -95,7 +95,8 @@ TEST(StoreJournal, GamesStartedInTheSameSecondGetNamesOfTheirOwn) {
     ScratchFolder dir;
     JournalWriter a = JournalWriter::create(dir.path(), kHeader);
     JournalWriter b = JournalWriter::create(dir.path(), kHeader);
-    ASSERT_TRUE(a.ok() && b.ok()) << a.error() << b.error();
+    ASSERT_TRUE(a.outcome().ok() && b.outcome().ok())
+        << a.outcome().reason() << b.outcome().reason();
     EXPECT_NE(a.path(), b.path());
     a.key(1);
     b.key(2);
@@ -108,7 +109,7 @@ TEST(StoreJournal, WhatCannotBeWrittenIsAFailureNotARecord) {
     JournalWriter w = JournalWriter::create(dir.path(), kHeader);
     w.key(1);
     w.key(257);
-    EXPECT_FALSE(w.ok());
+    EXPECT_FALSE(w.outcome().ok());
     w.key(2);
     EXPECT_EQ(contents(w.path()), kHead + "key 1\n");
 
@@ -116,7 +117,7 @@ TEST(StoreJournal, WhatCannotBeWrittenIsAFailureNotARecord) {
          {JournalHeader{"", {}, kStart}, JournalHeader{"1.0\n", {}, kStart},
           JournalHeader{"1.0", {{"Pace", "fast"}}, kStart},
           JournalHeader{"1.0", {{"pace", " fast"}}, kStart}}) {
-        EXPECT_FALSE(JournalWriter::create(dir.path(), bad).ok()) << bad.program;
+        EXPECT_FALSE(JournalWriter::create(dir.path(), bad).outcome().ok()) << bad.program;
     }
     EXPECT_EQ(filesIn(dir.path()).size(), 1u);
 }
@@ -130,7 +131,7 @@ TEST(StoreJournal, ALastRecordCutAtAnyByteReadsAsTheRecordsBeforeIt) {
         const JournalReading r = parseJournal(std::string_view(whole).substr(0, cut));
         EXPECT_EQ(r.journal.records, before);
         EXPECT_EQ(r.cleanBytes, lastStart);
-        EXPECT_TRUE(r.usable());
+        EXPECT_TRUE(r.outcome().ok());
         if (cut == lastStart) {
             EXPECT_EQ(r.damage, JournalDamage::none);
         } else {
@@ -151,11 +152,11 @@ TEST(StoreJournal, AResumedGameGoesOnWhereTheLastWholeRecordEnds) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         writeFile(file, whole.substr(0, cut));
         JournalWriter w = JournalWriter::resume(file);
-        ASSERT_TRUE(w.ok()) << w.error();
+        ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
         EXPECT_FALSE(w.writing());
         w.continueAfter(w.reading().journal.records.size());
         w.key(13);
-        EXPECT_TRUE(w.ok()) << w.error();
+        EXPECT_TRUE(w.outcome().ok()) << w.outcome().reason();
         EXPECT_EQ(contents(file),
                   whole.substr(0, cut == whole.size() ? cut : lastStart) + "key 13\n");
         EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "a record cut short is not worth keeping";
@@ -206,7 +207,7 @@ TEST(StoreJournal, DamageStopsTheReadingAtTheLineBeforeIt) {
         EXPECT_EQ(r.damage, c.damage) << r.description;
         EXPECT_EQ(r.damageLine, kHeadLines + c.bodyLine);
         EXPECT_EQ(r.journal.records.size(), c.recordsKept);
-        EXPECT_TRUE(r.usable());
+        EXPECT_TRUE(r.outcome().ok());
         EXPECT_EQ(r.journal.program, "1.0.0");
         EXPECT_NE(r.description.find("line " + std::to_string(kHeadLines + c.bodyLine) + " "),
                   std::string::npos)
@@ -240,10 +241,10 @@ TEST(StoreJournal, ADamagedLastLineIsKeptAsideWhole) {
     const std::string text = kHead + "seed 7\nkey 65\rkey 66\rkey 67\r";
     writeFile(file, text);
     JournalWriter w = JournalWriter::resume(file);
-    ASSERT_TRUE(w.ok()) << w.error();
+    ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
     EXPECT_EQ(w.reading().damage, JournalDamage::garbage);
     w.continueAfter(w.reading().journal.records.size());
-    ASSERT_TRUE(w.ok()) << w.error();
+    ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
     EXPECT_EQ(contents(file), kHead + "seed 7\n");
     EXPECT_EQ(w.keptAside(), dir / "game-20261222-053804-1.journal.damaged");
     EXPECT_EQ(contents(w.keptAside()), text);
@@ -262,7 +263,7 @@ TEST(StoreJournal, ASettingIsReadWhereItStandsAndKeptWithTheRecordBeforeIt) {
         w.set("hints", "on");
         w.key(63);
         w.set("pace", "slow");
-        ASSERT_TRUE(w.ok()) << w.error();
+        ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
     }
     EXPECT_EQ(contents(file), kHead + "seed 7\nkey 63\nset hints on\nkey 63\nset pace slow\n");
     JournalWriter w = JournalWriter::resume(file);
@@ -279,7 +280,7 @@ TEST(StoreJournal, ASettingIsReadWhereItStandsAndKeptWithTheRecordBeforeIt) {
     EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "nothing was cut, nothing kept aside";
 
     w.set("Hints", "on");  // no name of the format
-    EXPECT_FALSE(w.ok());
+    EXPECT_FALSE(w.outcome().ok());
 }
 
 // A file far larger than any game's is refused as it is opened, never read into memory.
@@ -290,11 +291,11 @@ TEST(StoreJournal, AFileLargerThanAnyGamesIsRefusedUnread) {
     fs::resize_file(file, std::uintmax_t{1} << 41);  // 2 TiB, sparse
     const JournalReading r = readJournal(file);
     EXPECT_EQ(r.damage, JournalDamage::tooLarge) << r.description;
-    EXPECT_FALSE(r.usable());
+    EXPECT_FALSE(r.outcome().ok());
     JournalWriter w = JournalWriter::resume(file);
-    EXPECT_FALSE(w.ok());
+    EXPECT_FALSE(w.outcome().ok());
     EXPECT_EQ(w.reading().damage, JournalDamage::tooLarge);
-    EXPECT_EQ(markAbandoned(file).empty(), false);
+    EXPECT_EQ(markAbandoned(file).ok(), false);
     EXPECT_EQ(fs::file_size(file), std::uintmax_t{1} << 41) << "left as it was";
 }
 
@@ -319,8 +320,8 @@ TEST(StoreJournal, OnlyARegularFileIsReadAndNoLinkIsFollowed) {
     std::vector<std::string> passedOver;
     EXPECT_EQ(findUnfinished(dir.path(), &passedOver), std::nullopt);
     EXPECT_EQ(passedOver.size(), 2u);
-    EXPECT_FALSE(JournalWriter::resume(link).ok());
-    EXPECT_FALSE(markAbandoned(link).empty());
+    EXPECT_FALSE(JournalWriter::resume(link).outcome().ok());
+    EXPECT_FALSE(markAbandoned(link).ok());
     EXPECT_EQ(contents(target), kHead + "key 1\n") << "nothing written through the link";
 }
 
@@ -356,7 +357,7 @@ TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {
         SCOPED_TRACE(c.name);
         const JournalReading r = parseJournal(c.text);
         EXPECT_EQ(r.damage, c.damage) << r.description;
-        EXPECT_EQ(r.usable(), c.usable);
+        EXPECT_EQ(r.outcome().ok(), c.usable);
         EXPECT_TRUE(r.journal.records.empty());
         EXPECT_FALSE(r.description.empty());
     }
@@ -365,7 +366,7 @@ TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {
     ScratchFolder dir;
     const JournalReading missing = readJournal(dir / "none.journal");
     EXPECT_EQ(missing.damage, JournalDamage::unreadable);
-    EXPECT_FALSE(missing.usable());
+    EXPECT_FALSE(missing.outcome().ok());
 }
 
 TEST(StoreJournal, AJournalOfAnotherVersionIsNeverWritten) {
@@ -374,12 +375,12 @@ TEST(StoreJournal, AJournalOfAnotherVersionIsNeverWritten) {
     const std::string text = "crib-journal 2\nprogram 9.0\nkey 1\n";
     writeFile(file, text);
     JournalWriter w = JournalWriter::resume(file);
-    ASSERT_TRUE(w.ok()) << w.error();
-    EXPECT_FALSE(w.reading().usable());
+    ASSERT_TRUE(w.outcome().ok()) << w.outcome().reason();
+    EXPECT_FALSE(w.reading().outcome().ok());
     w.continueAfter(0);
-    EXPECT_FALSE(w.ok());
+    EXPECT_FALSE(w.outcome().ok());
     w.key(1);
-    EXPECT_NE(markAbandoned(file), "");
+    EXPECT_FALSE(markAbandoned(file).ok());
     EXPECT_EQ(contents(file), text);
 }
 
@@ -393,7 +394,7 @@ TEST(StoreJournal, KeepingFewerRecordsCopiesTheWholeFileAsideFirst) {
         ASSERT_EQ(w.reading().journal.records.size(), 4u);
         w.continueAfter(2);
         w.key(9);
-        EXPECT_TRUE(w.ok()) << w.error();
+        EXPECT_TRUE(w.outcome().ok()) << w.outcome().reason();
     }
     EXPECT_EQ(contents(file), kHead + "seed 5\nkey 1\nkey 9\n");
     EXPECT_EQ(contents(file.string() + ".damaged"), original);
@@ -424,11 +425,11 @@ TEST(StoreJournal, AbandonedAfterTheLastWholeRecord) {
     const fs::path file = dir / "game-20261222-053804-1.journal";
     writeFile(file, kHead + "key 1\nkey 2");
     EXPECT_EQ(findUnfinished(dir.path()), file);
-    EXPECT_EQ(markAbandoned(file), "");
+    EXPECT_EQ(markAbandoned(file).reason(), "");
     EXPECT_EQ(contents(file), kHead + "key 1\nend abandoned\n");
     EXPECT_EQ(readJournal(file).journal.ended, "abandoned");
     EXPECT_EQ(findUnfinished(dir.path()), std::nullopt);
-    EXPECT_EQ(markAbandoned(file), "") << "a finished game is left as it is";
+    EXPECT_EQ(markAbandoned(file).reason(), "") << "a finished game is left as it is";
     EXPECT_EQ(contents(file), kHead + "key 1\nend abandoned\n");
     EXPECT_EQ(filesIn(dir.path()).size(), 1u);
 }
@@ -472,15 +473,15 @@ TEST(StoreJournal, AJournalInUseIsNeitherFoundNorTaken) {
         // The lock belongs to a's open file: another open of it, even here, is refused.
         EXPECT_EQ(findUnfinished(dir.path()), older);
         JournalWriter b = JournalWriter::resume(file);
-        EXPECT_FALSE(b.ok());
-        EXPECT_NE(b.error().find("in use"), std::string::npos) << b.error();
+        EXPECT_FALSE(b.outcome().ok());
+        EXPECT_NE(b.outcome().reason().find("in use"), std::string::npos) << b.outcome().reason();
         b.continueAfter(1);
         b.key(2);
-        EXPECT_NE(markAbandoned(file), "");
-        EXPECT_NE(renameDamaged(file).error, "");
+        EXPECT_FALSE(markAbandoned(file).ok());
+        EXPECT_NE(renameDamaged(file).reason(), "");
         EXPECT_TRUE(fs::exists(file));
         a.key(3);
-        EXPECT_TRUE(a.ok()) << a.error();
+        EXPECT_TRUE(a.outcome().ok()) << a.outcome().reason();
     }
     EXPECT_EQ(contents(file), kHead + "key 1\nkey 3\n");
     EXPECT_EQ(findUnfinished(dir.path()), file) << "free once its writer is gone";
@@ -502,7 +503,7 @@ TEST(StoreJournal, AJournalHeldByAnotherProcessIsSkipped) {
         close(ready[0]);
         close(go[1]);
         JournalWriter w = JournalWriter::resume(held);
-        const char said = w.ok() ? 'y' : 'n';
+        const char said = w.outcome().ok() ? 'y' : 'n';
         char ignored;
         if (write(ready[1], &said, 1) != 1 || read(go[0], &ignored, 1) < 0) _exit(2);
         _exit(0);
@@ -513,8 +514,8 @@ TEST(StoreJournal, AJournalHeldByAnotherProcessIsSkipped) {
     ASSERT_EQ(read(ready[0], &said, 1), 1);
     EXPECT_EQ(said, 'y');
     EXPECT_EQ(findUnfinished(dir.path()), older);
-    EXPECT_FALSE(JournalWriter::resume(held).ok());
-    EXPECT_NE(renameDamaged(held).error, "");
+    EXPECT_FALSE(JournalWriter::resume(held).outcome().ok());
+    EXPECT_NE(renameDamaged(held).reason(), "");
     EXPECT_EQ(pruneJournals(dir.path(), 0), 0u);
     close(go[1]);  // the child goes, and its lock with it
     int status = 0;
@@ -522,24 +523,25 @@ TEST(StoreJournal, AJournalHeldByAnotherProcessIsSkipped) {
     close(ready[0]);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(findUnfinished(dir.path()), held);
-    EXPECT_TRUE(JournalWriter::resume(held).ok());
+    EXPECT_TRUE(JournalWriter::resume(held).outcome().ok());
 }
 
 TEST(StoreJournal, ADamagedJournalIsPutAsideUnderAFreeName) {
     ScratchFolder dir;
     const fs::path file = dir / "game-20260101-000000-1.journal";
     writeFile(file, "garbage\n");
-    const Renamed first = renameDamaged(file);
-    EXPECT_EQ(first.error, "");
-    EXPECT_EQ(first.path, fs::path(file.string() + ".damaged"));
-    EXPECT_EQ(contents(first.path), "garbage\n");
+    const Result<fs::path> first = renameDamaged(file);
+    ASSERT_TRUE(first.ok()) << first.reason();
+    EXPECT_EQ(*first, fs::path(file.string() + ".damaged"));
+    EXPECT_EQ(contents(*first), "garbage\n");
     EXPECT_FALSE(fs::exists(file));
     writeFile(file, "more garbage\n");
-    const Renamed second = renameDamaged(file);
-    EXPECT_EQ(second.path, fs::path(file.string() + ".2.damaged"));
-    EXPECT_EQ(contents(first.path), "garbage\n");
+    const Result<fs::path> second = renameDamaged(file);
+    ASSERT_TRUE(second.ok()) << second.reason();
+    EXPECT_EQ(*second, fs::path(file.string() + ".2.damaged"));
+    EXPECT_EQ(contents(*first), "garbage\n");
     EXPECT_EQ(findUnfinished(dir.path()), std::nullopt);
-    EXPECT_NE(renameDamaged(file).error, "") << "it is gone";
+    EXPECT_NE(renameDamaged(file).reason(), "") << "it is gone";
 }
 
 TEST(StoreJournal, PruningRemovesOnlyOldCleanFinishedJournals) {
@@ -568,7 +570,7 @@ TEST(StoreJournal, PruningRemovesOnlyOldCleanFinishedJournals) {
 
     // The oldest finished one is open in a game's writer.
     JournalWriter holder = JournalWriter::resume(finished[4]);
-    ASSERT_TRUE(holder.ok());
+    ASSERT_TRUE(holder.outcome().ok());
 
     EXPECT_EQ(pruneJournals(dir.path(), 2), 3u);
     const std::vector<fs::path> left = filesIn(dir.path());
@@ -592,15 +594,15 @@ TEST(StoreJournal, AFullDiskStopsTheJournalAtItsLastWholeRecord) {
     const std::string earlierText = contents(earlier);
     const testing::ChildOutcome out = inChild([&] {
         JournalWriter w = JournalWriter::create(dir.path(), {"1.0.0", {}, kStart + 1});
-        if (!w.ok()) return "create failed: " + w.error();
+        if (!w.outcome().ok()) return "create failed: " + w.outcome().reason();
         struct stat st {};
         stat(w.path().c_str(), &st);
         testing::limitFileSize(static_cast<rlim_t>(st.st_size) + 40);
         int keys = 0;
-        for (; keys < 100 && w.ok(); ++keys) w.key(keys % 10);
+        for (; keys < 100 && w.outcome().ok(); ++keys) w.key(keys % 10);
         w.key(1);
         w.end("over");
-        return w.path().string() + "\n" + w.error();
+        return w.path().string() + "\n" + w.outcome().reason();
     });
     ASSERT_EQ(out.status, 0);
     std::istringstream said(out.said);
@@ -618,7 +620,7 @@ TEST(StoreJournal, AFullDiskStopsTheJournalAtItsLastWholeRecord) {
     // A header that does not fit leaves nothing behind.
     const testing::ChildOutcome tooSmall = inChild([&] {
         testing::limitFileSize(20);
-        return JournalWriter::create(dir.path(), kHeader).error();
+        return JournalWriter::create(dir.path(), kHeader).outcome().reason();
     });
     EXPECT_NE(tooSmall.said.find("File too large"), std::string::npos) << tooSmall.said;
     EXPECT_EQ(filesIn(dir.path()).size(), 2u);
@@ -636,14 +638,14 @@ TEST(StoreJournal, AReadOnlyFolderGivesReasonsAndKeepsTheFile) {
     testing::giveAway(dir.path());
     const testing::ChildOutcome out = inChild([&] {
         if (!testing::becomeOrdinaryUser()) return std::string("no ordinary user");
-        std::string said = JournalWriter::create(state, kHeader).error() + "\n";
+        std::string said = JournalWriter::create(state, kHeader).outcome().reason() + "\n";
         JournalWriter w = JournalWriter::resume(file);
-        said += w.ok() ? "1" : "0";
+        said += w.outcome().ok() ? "1" : "0";
         said += std::to_string(w.reading().journal.records.size());
         said += "\n";
         w.continueAfter(1);
         w.key(2);
-        said += w.error() + "\n" + markAbandoned(file) + "\n";
+        said += w.outcome().reason() + "\n" + markAbandoned(file).reason() + "\n";
         return said;
     });
     ASSERT_EQ(out.status, 0);
@@ -662,15 +664,16 @@ TEST(StoreJournal, AReadOnlyFolderGivesReasonsAndKeepsTheFile) {
 }
 
 TEST(StoreJournal, AWriterThatFailedEarlySaysWhy) {
-    JournalWriter w = JournalWriter::failed("neither XDG_STATE_HOME nor HOME is set");
+    JournalWriter w =
+        JournalWriter::failed(Outcome::failed("neither XDG_STATE_HOME nor HOME is set"));
     w.seed(1);
     w.key(2);
     w.end("over");
-    EXPECT_FALSE(w.ok());
-    EXPECT_EQ(w.error(), "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_FALSE(w.outcome().ok());
+    EXPECT_EQ(w.outcome().reason(), "neither XDG_STATE_HOME nor HOME is set");
     JournalWriter none;
     none.key(1);
-    EXPECT_TRUE(none.ok());
+    EXPECT_TRUE(none.outcome().ok());
 }
 
 }  // namespace

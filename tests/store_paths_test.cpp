@@ -41,23 +41,23 @@ TEST(StorePaths, FoldersFollowTheBaseDirectoryRules) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const Environment env{c.home, c.xdgState, c.xdgData};
-        const Folder state = stateFolderPath(env), data = dataFolderPath(env);
+        const Result<Folder> state = stateFolderPath(env), data = dataFolderPath(env);
         for (const auto& [folder, expected] : {std::pair{state, c.state}, {data, c.data}}) {
             if (expected == nullptr) {
                 EXPECT_FALSE(folder.ok());
-                EXPECT_TRUE(folder.path.empty());
+                EXPECT_FALSE(folder.reason().empty());
             } else {
-                EXPECT_TRUE(folder.ok()) << folder.error;
-                EXPECT_EQ(folder.path, fs::path(expected));
+                ASSERT_TRUE(folder.ok()) << folder.reason();
+                EXPECT_EQ(folder->path, fs::path(expected));
             }
         }
     }
 }
 
 TEST(StorePaths, TheErrorNamesWhatIsMissing) {
-    EXPECT_EQ(stateFolderPath({}).error, "neither XDG_STATE_HOME nor HOME is set");
-    EXPECT_EQ(dataFolderPath({}).error, "neither XDG_DATA_HOME nor HOME is set");
-    EXPECT_EQ(stateFolder({}).error, "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_EQ(stateFolderPath({}).reason(), "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_EQ(dataFolderPath({}).reason(), "neither XDG_DATA_HOME nor HOME is set");
+    EXPECT_EQ(stateFolder({}).reason(), "neither XDG_STATE_HOME nor HOME is set");
 }
 
 class StoreFolders : public ::testing::Test {
@@ -85,30 +85,30 @@ TEST_F(StoreFolders, MadeWithParentsEachPrivate) {
     fs::create_directory(root_ / "home");
     fs::permissions(root_ / "home", fs::perms(0755));
     const Environment env{(root_ / "home").string(), {}, {}};
-    const Folder state = stateFolder(env);
-    ASSERT_TRUE(state.ok()) << state.error;
-    EXPECT_EQ(state.path, root_ / "home/.local/state/crib");
-    EXPECT_TRUE(fs::is_directory(state.path));
+    const Result<Folder> state = stateFolder(env);
+    ASSERT_TRUE(state.ok()) << state.reason();
+    EXPECT_EQ(state->path, root_ / "home/.local/state/crib");
+    EXPECT_TRUE(fs::is_directory(state->path));
     EXPECT_EQ(mode(root_ / "home/.local"), 0700u);
     EXPECT_EQ(mode(root_ / "home/.local/state"), 0700u);
-    EXPECT_EQ(mode(state.path), 0700u);
+    EXPECT_EQ(mode(state->path), 0700u);
     EXPECT_EQ(mode(root_ / "home"), 0755u) << "a folder that was there keeps its mode";
 
-    fs::permissions(state.path, fs::perms(0750));
-    const Folder again = stateFolder(env);
-    EXPECT_TRUE(again.ok()) << again.error;
-    EXPECT_EQ(mode(state.path), 0750u) << "the user's own choice is left alone";
+    fs::permissions(state->path, fs::perms(0750));
+    const Result<Folder> again = stateFolder(env);
+    EXPECT_TRUE(again.ok()) << again.reason();
+    EXPECT_EQ(mode(state->path), 0750u) << "the user's own choice is left alone";
 
-    const Folder data = dataFolder(env);
-    ASSERT_TRUE(data.ok()) << data.error;
+    const Result<Folder> data = dataFolder(env);
+    ASSERT_TRUE(data.ok()) << data.reason();
     EXPECT_EQ(mode(root_ / "home/.local/share/crib"), 0700u);
 }
 
 TEST_F(StoreFolders, TheHomeFolderIsNeverMade) {
     const fs::path home = root_ / "gone";
-    const Folder state = stateFolder({home.string(), {}, {}});
+    const Result<Folder> state = stateFolder({home.string(), {}, {}});
     EXPECT_FALSE(state.ok());
-    EXPECT_EQ(state.error, "the home folder " + home.string() + " does not exist");
+    EXPECT_EQ(state.reason(), "the home folder " + home.string() + " does not exist");
     EXPECT_FALSE(fs::exists(home));
     // An XDG folder is the user's word for it, and is made.
     EXPECT_TRUE(stateFolder({home.string(), (root_ / "xdg/state").string(), {}}).ok());
@@ -116,22 +116,22 @@ TEST_F(StoreFolders, TheHomeFolderIsNeverMade) {
 
 TEST_F(StoreFolders, AFolderOthersMayWriteToDrawsAWarning) {
     const Environment env{{}, (root_ / "state").string(), (root_ / "data").string()};
-    EXPECT_EQ(stateFolder(env).warning, "");
+    EXPECT_EQ(stateFolder(env)->warning, "");
     fs::permissions(root_ / "state/crib", fs::perms(0777));
-    const Folder open = stateFolder(env);
+    const Result<Folder> open = stateFolder(env);
     EXPECT_TRUE(open.ok());
-    EXPECT_NE(open.warning.find("may be written by other users (mode 0777)"), std::string::npos)
-        << open.warning;
+    EXPECT_NE(open->warning.find("may be written by other users (mode 0777)"), std::string::npos)
+        << open->warning;
     fs::permissions(root_ / "state/crib", fs::perms(0770));
-    EXPECT_NE(stateFolder(env).warning, "");
+    EXPECT_NE(stateFolder(env)->warning, "");
 }
 
 TEST_F(StoreFolders, AFileInTheWayIsAnErrorValue) {
     std::ofstream(root_ / "state") << "not a folder\n";
-    const Folder state = stateFolder({{}, (root_ / "state").string(), {}});
+    const Result<Folder> state = stateFolder({{}, (root_ / "state").string(), {}});
     EXPECT_FALSE(state.ok());
-    EXPECT_NE(state.error.find("is not a folder"), std::string::npos) << state.error;
-    EXPECT_EQ(makeFolders(root_ / "state/deeper"),
+    EXPECT_NE(state.reason().find("is not a folder"), std::string::npos) << state.reason();
+    EXPECT_EQ(makeFolders(root_ / "state/deeper").reason(),
               "cannot make " + (root_ / "state/deeper").string() + ": " +
                   (root_ / "state").string() + " is not a folder");
 }
@@ -144,7 +144,7 @@ TEST(StorePaths, AReadOnlyHomeIsAnErrorValue) {
     testing::giveAway(dir.path());
     const testing::ChildOutcome out = testing::inChild([&] {
         if (!testing::becomeOrdinaryUser()) return std::string("no ordinary user");
-        return stateFolder({home.string(), {}, {}}).error;
+        return stateFolder({home.string(), {}, {}}).reason();
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.said, "cannot make " + (home / ".local").string() + ": Permission denied");

@@ -173,7 +173,7 @@ TEST(StoreResults, UnreadableLinesAreSkippedAndCounted) {
     EXPECT_EQ(scan.read, 3u);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(scan.skippedLines, (std::vector<std::size_t>{2, 5}));
-    EXPECT_EQ(scan.error, "");
+    EXPECT_EQ(scan.outcome.reason(), "");
 }
 
 TEST(StoreResults, RealDaysAreRead) {
@@ -218,7 +218,7 @@ TEST(StoreResults, ALineLongerThanAnyResultIsSkipped) {
     text += many + "\n" + kSampleLine;
     writeFile(dir / "results", text);
     const ResultsFile read = readResults(dir / "results");
-    EXPECT_EQ(read.scan.error, "");
+    EXPECT_EQ(read.scan.outcome.reason(), "");
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[0], sample());
     ASSERT_EQ(read.scan.skippedLines.size(), 2u);
@@ -232,19 +232,21 @@ TEST(StoreResults, OnlyARegularFileOfAGoodSizeIsReadAndNoLinkIsFollowed) {
     const fs::path target = dir / "elsewhere";
     writeFile(target, kSampleLine + "\n");
     fs::create_symlink(target, dir / "linked");
-    EXPECT_NE(appendResult(dir / "linked", sample()).find("symbolic link"), std::string::npos);
-    EXPECT_NE(readResults(dir / "linked").scan.error.find("symbolic link"), std::string::npos);
+    EXPECT_NE(appendResult(dir / "linked", sample()).reason().find("symbolic link"),
+              std::string::npos);
+    EXPECT_NE(readResults(dir / "linked").scan.outcome.reason().find("symbolic link"),
+              std::string::npos);
     EXPECT_EQ(contents(target), kSampleLine + "\n");
 
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-    EXPECT_NE(readResults(dir / "fifo").scan.error.find("is a FIFO"), std::string::npos);
-    EXPECT_NE(appendResult(dir / "fifo", sample()).find("is a FIFO"), std::string::npos);
+    EXPECT_NE(readResults(dir / "fifo").scan.outcome.reason().find("is a FIFO"), std::string::npos);
+    EXPECT_NE(appendResult(dir / "fifo", sample()).reason().find("is a FIFO"), std::string::npos);
 
     writeFile(dir / "huge", kSampleLine + "\n");
     fs::resize_file(dir / "huge", kLargestResults + 1);
     const ResultsFile huge = readResults(dir / "huge");
-    EXPECT_NE(huge.scan.error.find("larger than any results file"), std::string::npos)
-        << huge.scan.error;
+    EXPECT_NE(huge.scan.outcome.reason().find("larger than any results file"), std::string::npos)
+        << huge.scan.outcome.reason();
     EXPECT_TRUE(huge.records.empty());
 }
 
@@ -254,15 +256,15 @@ TEST(StoreResults, AppendedWholeAndNeverOverAnEarlierLine) {
     EXPECT_EQ(file, dir / "results");
     const ResultsFile none = readResults(file);
     EXPECT_TRUE(none.records.empty());
-    EXPECT_EQ(none.scan.error, "") << "no file yet is no error";
+    EXPECT_EQ(none.scan.outcome.reason(), "") << "no file yet is no error";
 
-    ASSERT_EQ(appendResult(file, sample()), "");
+    ASSERT_EQ(appendResult(file, sample()).reason(), "");
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ResultRecord second = sample();
     second.me = 50;
-    ASSERT_EQ(appendResult(file, second), "");
+    ASSERT_EQ(appendResult(file, second).reason(), "");
     EXPECT_EQ(contents(file), kSampleLine + "\n" + formatResult(second) + "\n");
     const ResultsFile both = readResults(file);
     EXPECT_EQ(both.records, (std::vector<ResultRecord>{sample(), second}));
@@ -270,7 +272,7 @@ TEST(StoreResults, AppendedWholeAndNeverOverAnEarlierLine) {
     // A line cut off by a crash stays as it is; the next one starts a line of its own.
     const std::string cut = kSampleLine + "\n" + kSampleLine.substr(0, 40);
     writeFile(file, cut);
-    ASSERT_EQ(appendResult(file, second), "");
+    ASSERT_EQ(appendResult(file, second).reason(), "");
     EXPECT_EQ(contents(file), cut + "\n" + formatResult(second) + "\n");
     const ResultsFile after = readResults(file);
     EXPECT_EQ(after.records, (std::vector<ResultRecord>{sample(), second}));
@@ -291,7 +293,7 @@ TEST(StoreResults, WhatCannotBeWrittenIsRefusedWhole) {
         ResultRecord r = sample();
         spoil(r);
         EXPECT_EQ(formatResult(r), "");
-        EXPECT_NE(appendResult(file, r), "");
+        EXPECT_NE(appendResult(file, r).reason(), "");
     }
     EXPECT_FALSE(fs::exists(file));
 }
@@ -299,12 +301,12 @@ TEST(StoreResults, WhatCannotBeWrittenIsRefusedWhole) {
 TEST(StoreResults, AFullDiskLeavesTheFileAsItWas) {
     ScratchFolder dir;
     const fs::path file = resultsFile(dir.path());
-    ASSERT_EQ(appendResult(file, sample()), "");
-    ASSERT_EQ(appendResult(file, sample()), "");
+    ASSERT_EQ(appendResult(file, sample()).reason(), "");
+    ASSERT_EQ(appendResult(file, sample()).reason(), "");
     const std::string before = contents(file);
     const testing::ChildOutcome out = inChild([&] {
         testing::limitFileSize(before.size() + 10);
-        return appendResult(file, sample());
+        return appendResult(file, sample()).reason();
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.said, "cannot write " + file.string() + ": File too large");
@@ -319,7 +321,7 @@ TEST(StoreResults, AReadOnlyFolderIsAnErrorValue) {
     testing::giveAway(dir.path());
     const testing::ChildOutcome out = inChild([&] {
         if (!testing::becomeOrdinaryUser()) return std::string("no ordinary user");
-        return appendResult(resultsFile(data), sample());
+        return appendResult(resultsFile(data), sample()).reason();
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.said, "cannot write " + resultsFile(data).string() + ": Permission denied");

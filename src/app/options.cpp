@@ -263,9 +263,9 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
 }
 
 std::vector<std::string> applyConfigFile(Options& options, const store::Environment& env) {
-    const store::Folder folder = store::configFolderPath(env);
+    const auto folder = store::configFolderPath(env);
     if (!folder.ok()) return {};  // no home: the game's own defaults
-    const auto file = store::configFile(folder.path);
+    const auto file = store::configFile(folder->path);
     return applyConfig(options, store::readConfig(file), file);
 }
 

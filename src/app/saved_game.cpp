@@ -87,25 +87,25 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env) : en
     pace_ = options.pace.value_or(Pace::Normal);
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
-    if (const store::Folder where = store::stateFolderPath(env_);
-        where.ok() && store::isMissing(where.path)) {
+    if (const auto where = store::stateFolderPath(env_);
+        where.ok() && store::isMissing(where->path)) {
         makeFolder_ = true;
-        startNew(options, where.path);
+        startNew(options, where->path);
         publish();
         return;
     }
-    const store::Folder state = makeStateFolder();
+    const auto state = makeStateFolder();
     if (!state.ok()) return;
     // A game with a seed of its own is always a new game.
     const bool fresh = options.newGame || options.seed.has_value();
     std::vector<std::string> passedOver;
-    const auto unfinished = store::findUnfinished(state.path, &passedOver);
+    const auto unfinished = store::findUnfinished(state->path, &passedOver);
     for (const std::string& line : passedOver) notes_.push_back("crib: " + line);
     if (unfinished && takeUp(options, *unfinished, fresh) == Resume::Resumed) {
         publish();
         return;
     }
-    startNew(options, state.path);
+    startNew(options, state->path);
     publish();
 }
 
@@ -113,18 +113,18 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
                                     bool fresh) {
     store::JournalWriter taken = store::JournalWriter::resume(file);
     const store::JournalReading reading = taken.reading();
-    if (!reading.usable()) {
+    if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
         taken = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
         std::string line = "crib: the unfinished game in " + file.string() +
-                           " could not be played back (" + reading.description + ")";
-        line += renamed.error.empty() ? "; it was put aside as " + renamed.path.filename().string()
-                                      : ", nor put aside (" + renamed.error + ")";
+                           " could not be played back (" + readable.reason() + ")";
+        line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
+                             : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + ", and a new game began");
         return Resume::PutAside;
     }
     // Held by another crib: this one plays a game of its own and leaves that one be.
-    if (!taken.ok()) return Resume::HeldElsewhere;
+    if (!taken.outcome().ok()) return Resume::HeldElsewhere;
     const JournalTerms terms = termsOf(reading.journal.options);
     const std::size_t records = reading.journal.records.size();
 
@@ -135,15 +135,16 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
         store::ResultRecord result = resultOf(played.record, terms.settings,
                                               played.youWon ? Player::User : Player::Computer);
         result.game = file.filename().string();
-        const std::string why = keepResult(result, won, played_);
-        if (why.empty()) {
+        const store::Outcome kept = keepResult(result, won, played_);
+        if (kept.ok()) {
             taken.continueAfter(records);
             taken.end("over");
             notes_.push_back("crib: the result of the game in " + file.string() +
                              ", which could not be kept when it ended, is kept now");
         } else {
             notes_.push_back("crib: the result of the game in " + file.string() +
-                             " could still not be kept (" + why + "); it will be tried again");
+                             " could still not be kept (" + kept.reason() +
+                             "); it will be tried again");
         }
         return Resume::Finished;
     }
@@ -152,8 +153,9 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     auto abandon = [&] {
         taken.continueAfter(records);
         taken.end("abandoned");
-        if (!taken.ok())
-            notes_.push_back("crib: the unfinished game could not be left: " + taken.error());
+        if (!taken.outcome().ok())
+            notes_.push_back("crib: the unfinished game could not be left: " +
+                             taken.outcome().reason());
     };
     if (fresh) {
         abandon();
@@ -192,13 +194,13 @@ void SavedGame::startNew(const Options& options, const std::filesystem::path& fo
     newJournalIn_ = folder;
 }
 
-store::Folder SavedGame::makeStateFolder() {
-    store::Folder state = store::stateFolder(env_);
+store::Result<store::Folder> SavedGame::makeStateFolder() {
+    store::Result<store::Folder> state = store::stateFolder(env_);
     if (!state.ok()) {
-        journal_ = store::JournalWriter::failed(state.error);
+        journal_ = store::JournalWriter::failed(state.outcome());
         publish();
-    } else if (!state.warning.empty()) {
-        notes_.push_back("crib: warning: " + state.warning);
+    } else if (!state->warning.empty()) {
+        notes_.push_back("crib: warning: " + state->warning);
     }
     return state;
 }
@@ -253,36 +255,36 @@ std::vector<SettingChange> SavedGame::goLive() {
 void SavedGame::record(const Recorded& r) {
     open();
     continueJournal();
-    const bool wasOk = journal_.ok();
+    const bool wasOk = journal_.outcome().ok();
     if (r.kind == Recorded::Kind::Seed) {
         journal_.seed(r.value);
     } else {
         journal_.key(static_cast<int>(r.value));
     }
-    if (wasOk != journal_.ok()) publish();
+    if (wasOk != journal_.outcome().ok()) publish();
 }
 
-std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
+store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
     won = 0;
     played = 0;
-    const store::Folder data = store::dataFolder(env_);
-    if (!data.ok()) return data.error;
-    if (!data.warning.empty()) notes_.push_back("crib: warning: " + data.warning);
-    const auto file = store::resultsFile(data.path);
+    const auto data = store::dataFolder(env_);
+    if (!data.ok()) return data.outcome();
+    if (!data->warning.empty()) notes_.push_back("crib: warning: " + data->warning);
+    const auto file = store::resultsFile(data->path);
     bool kept = false;
     const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
         ++played;
         won += r.youWon ? 1 : 0;
         kept = kept || (!result.game.empty() && r.game == result.game);
     });
-    std::string error;
+    store::Outcome appended;
     if (!kept) {
-        error = store::appendResult(file, result);
+        appended = store::appendResult(file, result);
         ++played;
         won += result.youWon ? 1 : 0;
     }
-    if (!error.empty() || !scan.error.empty()) played = 0;
-    return error;
+    if (!appended.ok() || !scan.outcome.ok()) played = 0;
+    return appended;
 }
 
 std::string SavedGame::finish(const GameRecord& game, Player winner) {
@@ -294,18 +296,19 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
     result.game = journal_.path().filename().string();
     int won = 0;
     int played = 0;
-    resultError_ = keepResult(result, won, played);
+    resultKept_ = keepResult(result, won, played);
     // A result that could not be kept stays in the journal, left unended, for the next start.
-    if (resultError_.empty() || !journal_.writing()) journal_.end("over");
+    if (resultKept_.ok() || !journal_.writing()) journal_.end("over");
     publish();
     return report::gameOverLine(result, won, played);
 }
 
 std::vector<std::string> SavedGame::notes() const {
     std::vector<std::string> lines = notes_;
-    if (!journal_.ok()) lines.push_back("crib: the game could not be saved: " + journal_.error());
-    if (!resultError_.empty()) {
-        lines.push_back("crib: the result could not be kept: " + resultError_ +
+    if (!journal_.outcome().ok())
+        lines.push_back("crib: the game could not be saved: " + journal_.outcome().reason());
+    if (!resultKept_.ok()) {
+        lines.push_back("crib: the result could not be kept: " + resultKept_.reason() +
                         (journal_.writing() ? "; it will be kept when crib next starts" : ""));
     }
     return lines;

@@ -83,13 +83,13 @@ class SavedGame : public RecordSink {
     void startNew(const Options& options, const std::filesystem::path& folder);
     // The state folder, made if it is missing; when it cannot be had, the journal has failed
     // and the notes say why. A folder others may write to is noted.
-    store::Folder makeStateFolder();
+    store::Result<store::Folder> makeStateFolder();
     // Takes the unfinished game's journal: to resume it, to keep the result of a game that
     // ended without it, to give it up, or to put it aside.
     enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked, Finished };
     Resume takeUp(const Options& options, const std::filesystem::path& file, bool fresh);
-    // Adds the result to the results file unless a line of it is there; "" or why not.
-    std::string keepResult(const store::ResultRecord& result, int& won, int& played);
+    // Adds the result to the results file unless a line of it is there.
+    store::Outcome keepResult(const store::ResultRecord& result, int& won, int& played);
 
     store::Environment env_;
     GameSettings settings_;
@@ -106,7 +106,7 @@ class SavedGame : public RecordSink {
     bool makeFolder_ = false;                            // open() makes that folder first
     const JournalHost* replayer_ = nullptr;
     std::vector<std::string> notes_;
-    std::string resultError_;
+    store::Outcome resultKept_;
     std::function<void(const char*)> published_;
     std::deque<std::string> publishedTexts_;
 };

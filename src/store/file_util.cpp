@@ -103,13 +103,13 @@ void Fd::reset() {
 
 std::string errorText(int error) { return std::system_category().message(error); }
 
-std::string failure(std::string_view what, const std::filesystem::path& path, int error) {
+Outcome failure(std::string_view what, const std::filesystem::path& path, int error) {
     std::string text(what);
     text += ' ';
     text += path.string();
     text += ": ";
     text += errorText(error);
-    return text;
+    return Outcome::failed(std::move(text));
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -175,23 +175,25 @@ Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode, 
         struct stat st {};
         if (opened.error == ELOOP && !followLinks && ::lstat(file.c_str(), &st) == 0 &&
             S_ISLNK(st.st_mode)) {
-            opened.reason = file.string() + " is a symbolic link, which crib does not follow";
+            opened.outcome =
+                Outcome::failed(file.string() + " is a symbolic link, which crib does not follow");
         } else {
-            opened.reason = failure(what, file, opened.error);
+            opened.outcome = failure(what, file, opened.error);
         }
         return opened;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         opened.error = errno;
-        opened.reason = failure("cannot open", file, opened.error);
+        opened.outcome = failure("cannot open", file, opened.error);
         return opened;
     }
     if (!S_ISREG(st.st_mode)) {
         opened.error = EINVAL;
         const std::string kind = kindOfFile(st.st_mode);
-        opened.reason = file.string() + " is " + kind +
-                        (kind == "not a regular file" ? "" : ", not a regular file");
+        opened.outcome =
+            Outcome::failed(file.string() + " is " + kind +
+                            (kind == "not a regular file" ? "" : ", not a regular file"));
         return opened;
     }
     const int status = ::fcntl(fd.get(), F_GETFL);

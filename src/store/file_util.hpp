@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces of POSIX file handling shared by the journal and the results. Every function
-// reports failure by its return value; none throws.
+// reports failure by its return value (an errno, or an Outcome with its reason); none throws.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "store/outcome.hpp"
 
 namespace crib::store {
 
@@ -68,7 +70,7 @@ class Fd {
 std::string errorText(int error);
 
 // "<what> <path>: <errno text>", the form of every error the store reports.
-std::string failure(std::string_view what, const std::filesystem::path& path, int error);
+Outcome failure(std::string_view what, const std::filesystem::path& path, int error);
 
 // Writes all of `bytes` at the end of an O_APPEND file: one write(2) unless the kernel takes
 // less (then the rest, until an error). Returns 0 or the errno of the failure.
@@ -83,8 +85,9 @@ int readAll(int fd, std::string& text, std::uint64_t limit);
 // a regular file. `followLinks` is for a file the user named.
 struct Opened {
     Fd fd;
-    int error = 0;       // the errno when there is no file; 0 when there is one
-    std::string reason;  // what stands in the way: "cannot open X: ...", "X is a FIFO, not a file"
+    int error = 0;  // the errno when there is no file; 0 when there is one
+    // What stands in the way: "cannot open X: ...", "X is a FIFO, not a regular file".
+    Outcome outcome;
     explicit operator bool() const { return static_cast<bool>(fd); }
 };
 Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode = 0600,

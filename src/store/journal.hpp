@@ -39,8 +39,8 @@
 // on, so a crash, kill -9 or power cut loses at most the record being written. While a game is
 // written its journal holds an exclusive flock(2), so two crib processes never write one file.
 //
-// Nothing here throws into the game: failures are kept as text (see JournalWriter::error) and
-// damage found when reading is described, never fatal.
+// Nothing here throws into the game: a failure is an Outcome (outcome.hpp) with its reason
+// (see JournalWriter::outcome), and damage found when reading is described, never fatal.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/outcome.hpp"
+
 namespace crib::store {
 
 inline constexpr int kJournalVersion = 1;
@@ -59,6 +61,9 @@ inline constexpr int kHighestJournalKey = 256;
 // 4 MiB: some 500,000 records, a thousand games' worth, or a key held down for hours.
 inline constexpr std::uint64_t kLargestJournal = 4u << 20;
 inline constexpr std::size_t kLongestJournalLine = 4096;
+// The bytes kept free below kLargestJournal for the end line: a journal the writer filled to
+// its cap can still be ended (over, abandoned) and read back.
+inline constexpr std::size_t kJournalEndRoom = 64;
 
 // A seed or a key, in the order the game took them.
 struct JournalRecord {
@@ -114,9 +119,10 @@ struct JournalReading {
 
     std::size_t headerLines = 0;  // the lines of the header
 
-    // False when nothing in the file can be used: another version, not a journal, no whole
-    // header, too large, unreadable.
-    bool usable() const;
+    // Failed when nothing in the file can be used (another version, not a journal, no whole
+    // header, too large, unreadable), with the description as its reason; ok when the file
+    // holds a game, whole or up to its damage.
+    Outcome outcome() const;
     // The line of the record `index` (from 0), from 1.
     std::size_t lineOf(std::size_t index) const;
 };
@@ -135,8 +141,9 @@ bool isJournalWord(std::string_view word);    // the word of an end line
 inline constexpr std::string_view kJournalFormatWord = "crib-journal";
 
 // The reading of a file that cannot be read: unreadable, or too large (EFBIG).
+// `why` says what stood in the way; a failure of the system's otherwise.
 JournalReading unreadableJournal(const std::filesystem::path& file, int error,
-                                 const std::string& reason);
+                                 const Outcome& why = {});
 
 namespace detail {
 // A reading with where its lines end, for the writer that cuts the file back.

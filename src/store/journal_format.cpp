@@ -234,10 +234,11 @@ bool isJournalValue(std::string_view value) { return detail::isPrintable(value, 
 
 bool isJournalWord(std::string_view word) { return detail::isLowerWord(word); }
 
-bool JournalReading::usable() const {
-    return damage != JournalDamage::otherVersion && damage != JournalDamage::notAJournal &&
-           damage != JournalDamage::noHeader && damage != JournalDamage::tooLarge &&
-           damage != JournalDamage::unreadable;
+Outcome JournalReading::outcome() const {
+    const bool usable = damage != JournalDamage::otherVersion &&
+                        damage != JournalDamage::notAJournal && damage != JournalDamage::noHeader &&
+                        damage != JournalDamage::tooLarge && damage != JournalDamage::unreadable;
+    return usable ? Outcome() : Outcome::failed(description);
 }
 
 std::size_t JournalReading::lineOf(std::size_t index) const {
@@ -247,8 +248,7 @@ std::size_t JournalReading::lineOf(std::size_t index) const {
     return headerLines + index + 1 + static_cast<std::size_t>(sets);
 }
 
-JournalReading unreadableJournal(const std::filesystem::path& file, int error,
-                                 const std::string& reason) {
+JournalReading unreadableJournal(const std::filesystem::path& file, int error, const Outcome& why) {
     JournalReading r;
     if (error == EFBIG) {
         r.damage = JournalDamage::tooLarge;
@@ -256,7 +256,7 @@ JournalReading unreadableJournal(const std::filesystem::path& file, int error,
                         std::to_string(kLargestJournal >> 20) + " MiB)";
     } else {
         r.damage = JournalDamage::unreadable;
-        r.description = reason.empty() ? failure("cannot read", file, error) : reason;
+        r.description = (why.ok() ? failure("cannot read", file, error) : why).reason();
     }
     return r;
 }
@@ -271,10 +271,10 @@ JournalReading parseJournal(std::string_view text) {
 
 JournalReading readJournal(const std::filesystem::path& file, bool followLinks) {
     detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, followLinks);
-    if (!opened) return unreadableJournal(file, opened.error, opened.reason);
+    if (!opened) return unreadableJournal(file, opened.error, opened.outcome);
     std::string text;
     if (const int error = detail::readAll(opened.fd.get(), text, kLargestJournal); error != 0)
-        return unreadableJournal(file, error, "");
+        return unreadableJournal(file, error);
     return parseJournal(text);
 }
 

@@ -390,15 +390,16 @@ ResultsScan scanResultsFile(const std::filesystem::path& file,
     detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, false, "cannot read");
     if (!opened) {
         ResultsScan scan;
-        if (opened.error != ENOENT) scan.error = opened.reason;
+        if (opened.error != ENOENT) scan.outcome = opened.outcome;
         return scan;
     }
     struct stat st {};
     if (::fstat(opened.fd.get(), &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) > kLargestResults) {
         ResultsScan scan;
-        scan.error = file.string() + " is larger than any results file (more than " +
-                     std::to_string(kLargestResults >> 30) + " GiB); it was not read";
+        scan.outcome =
+            Outcome::failed(file.string() + " is larger than any results file (more than " +
+                            std::to_string(kLargestResults >> 30) + " GiB); it was not read");
         return scan;
     }
     Scanner scanner(each);
@@ -407,7 +408,7 @@ ResultsScan scanResultsFile(const std::filesystem::path& file,
         [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); });
     if (error != 0) {
         ResultsScan scan;
-        scan.error = failure("cannot read", file, error);
+        scan.outcome = failure("cannot read", file, error);
         return scan;
     }
     return std::move(scanner.scan);
@@ -424,15 +425,16 @@ std::filesystem::path resultsFile(const std::filesystem::path& dataFolder) {
     return dataFolder / "results";
 }
 
-std::string appendResult(const std::filesystem::path& file, const ResultRecord& record) {
+Outcome appendResult(const std::filesystem::path& file, const ResultRecord& record) {
     std::string line = formatResult(record);
-    if (line.empty()) return "cannot write the result: a field of it cannot be written";
+    if (line.empty())
+        return Outcome::failed("cannot write the result: a field of it cannot be written");
     line += '\n';
     struct stat before {};
     const bool existed = ::lstat(file.c_str(), &before) == 0;
     detail::Opened opened =
         detail::openRegular(file, O_RDWR | O_APPEND | O_CREAT, 0600, false, "cannot write");
-    if (!opened) return opened.reason;
+    if (!opened) return opened.outcome;
     const Fd fd = std::move(opened.fd);
     // Two games ending at once take turns; readers never wait.
     while (::flock(fd.get(), LOCK_EX) != 0) {
@@ -445,7 +447,8 @@ std::string appendResult(const std::filesystem::path& file, const ResultRecord& 
         return failure("cannot read", file, errno);
     }
     if (last != '\n') line.insert(line.begin(), '\n');
-    if (line.size() > kLongestLine) return "cannot write the result: its line is too long";
+    if (line.size() > kLongestLine)
+        return Outcome::failed("cannot write the result: its line is too long");
     int error = detail::writeAll(fd.get(), line);
     if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
     if (error == 0 && !existed) error = detail::syncFolder(file.parent_path());

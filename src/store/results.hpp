@@ -46,7 +46,7 @@
 // must be there, has a key twice or a value that is not right is not read: it is skipped and
 // reported, and left in the file as it is.
 //
-// Nothing here throws into the game: errors come back as text.
+// Nothing here throws into the game: a failure comes back as an Outcome (outcome.hpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +57,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "store/outcome.hpp"
 
 namespace crib::store {
 
@@ -148,7 +150,7 @@ std::optional<ResultRecord> parseResult(std::string_view line, std::string* why 
 struct ResultsScan {
     std::size_t read = 0;                   // lines read
     std::vector<std::size_t> skippedLines;  // lines that could not be read, from 1
-    std::string error;                      // the file could not be read; "" if it could
+    Outcome outcome;                        // failed when the file could not be read
 };
 
 // Reads results text line by line, handing each record read to `each`; an empty line is
@@ -173,7 +175,7 @@ std::filesystem::path resultsFile(const std::filesystem::path& dataFolder);
 // Appends one record to the file (made with mode 0600 if it does not exist): the whole line
 // in one write(2) with O_APPEND, then fsync(2). If the file's last line lacks its line feed
 // (a write cut off), the new line starts on a line of its own. After a failure the file is cut
-// back to what it was. Returns "" or the reason.
-std::string appendResult(const std::filesystem::path& file, const ResultRecord& record);
+// back to what it was.
+Outcome appendResult(const std::filesystem::path& file, const ResultRecord& record);
 
 }  // namespace crib::store
