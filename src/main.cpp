@@ -68,6 +68,11 @@ int printReview(const crib::Options& options) {
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
+    if (!terms.problem.empty()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
+                     terms.problem.c_str());
+        return 1;
+    }
     const auto review = crib::reviewJournal(reading.journal, terms.settings);
     // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
     // the review goes to a file or a pipe.
@@ -117,13 +122,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);
+        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::usageText().c_str());
         return 2;
     }
     const crib::Options& options = parsed.options;
     switch (options.action) {
         case crib::Options::Action::Help:
-            std::fputs(crib::kHelp, stdout);
+            std::fputs(crib::helpText().c_str(), stdout);
             return 0;
         case crib::Options::Action::Version:
             std::puts("crib " CRIB_VERSION);

@@ -9,12 +9,6 @@
 
 namespace crib {
 
-namespace {
-
-const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
-
-}  // namespace
-
 std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     std::vector<Recorded> records;
     records.reserve(journal.records.size());
@@ -26,36 +20,33 @@ std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     return records;
 }
 
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed) {
-    store::JournalOptions options = {
-        {"rules", rulesName(settings)},
-        {"length", std::to_string(settings.winningScore)},
-        {"keep", settings.fairKeep ? "fair" : "turn-up"},
-        {"hints", settings.hints ? "on" : "off"},
-        {"pace", paceName(pace)},
-    };
-    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
+    store::JournalOptions options;
+    for (const Setting& row : kSettings)
+        if (row.headerAtDefault || !row.isDefault(settings))
+            options.emplace_back(row.name, row.text(settings));
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
 
 JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
+    SettingSet read;
+    bool seedRead = false;
     for (const auto& [name, value] : options) {
-        if (name == "rules")
-            terms.settings.rules = value == "standard" ? RuleSet::Standard : RuleSet::House;
-        if (name == "length")
-            terms.settings.winningScore =
-                value == std::to_string(kShortGame) ? kShortGame : kLongGame;
-        if (name == "keep") terms.settings.fairKeep = value == "fair";
-        if (name == "hints") terms.settings.hints = value == "on";
-        if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
-        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
+        bool fits = false;
         if (name == "seed") {
-            const auto parsed = parseOptions({"--seed", value});
-            if (parsed.error.empty()) terms.seed = parsed.options.seed;
+            terms.seed = seedNamed(value);
+            fits = terms.seed.has_value() && !seedRead;
+            seedRead = true;
+        } else if (const Setting* row = findSetting(name)) {
+            fits = !read[indexOf(*row)] && row->read(terms.settings, value);
+            read.set(indexOf(*row));
         }
+        // A line of the header that is no term, or one named twice: the game cannot be told.
+        if (!fits && terms.problem.empty())
+            terms.problem = "its terms cannot be read: option " + name + " " + value;
     }
     return terms;
 }
@@ -64,39 +55,17 @@ namespace {
 
 // The hints and the pace the journal last recorded before the record `before`: its header's,
 // changed by its set records.
-struct Preferences {
-    bool hints = false;
-    Pace pace = Pace::Normal;
-};
-Preferences recordedAt(const store::Journal& journal, std::size_t before) {
-    const JournalTerms terms = termsOf(journal.options);
-    Preferences p{terms.settings.hints, terms.pace};
+GameSettings recordedAt(const store::Journal& journal, std::size_t before) {
+    GameSettings last = termsOf(journal.options).settings;
     for (const auto& set : journal.settings) {
         if (set.before > before) break;
-        if (set.name == "hints") p.hints = set.value == "on";
-        if (set.name == "pace") p.pace = paceNamed(set.value).value_or(p.pace);
+        const Setting* row = findSetting(set.name);
+        if (row != nullptr && row->scope == SettingScope::Session) row->read(last, set.value);
     }
-    return p;
+    return last;
 }
 
 }  // namespace
-
-StartAsked askedOf(const Options& options) {
-    StartAsked asked;
-    // A game with a seed of its own is always a new game.
-    asked.newGame = options.newGame || options.seed.has_value();
-    // A journal named by its path is taken by its name: only the state folder's games resume.
-    if (options.resumeName)
-        asked.resume = std::filesystem::path(*options.resumeName).filename().string();
-    asked.settings = options.settings();
-    asked.rulesNamed = options.rules.has_value();
-    asked.lengthNamed = options.winningScore.has_value();
-    asked.keepNamed = options.fairKeep.has_value();
-    asked.levelNamed = options.level.has_value();
-    asked.hints = options.hints;
-    asked.pace = options.pace;
-    return asked;
-}
 
 // The unfinished journals of the state folder as a start finds them, each (but one in play
 // elsewhere or damaged) taken under its lock and played back.
@@ -130,13 +99,15 @@ void readGames(const std::filesystem::path& folder, StartReading& r) {
                 taken = store::JournalWriter();  // lets go of the file, to put it aside
             } else if (!taken.outcome().ok()) {
                 game.state = FoundGame::State::InPlay;  // taken by another crib meanwhile
+            } else if (terms = termsOf(reading.journal.options); !terms.problem.empty()) {
+                // Never a game on other terms than its own.
+                game.state = FoundGame::State::Damaged;
+                game.damage = terms.problem;
+                taken = store::JournalWriter();
             } else {
-                terms = termsOf(reading.journal.options);
                 played = reviewJournal(reading.journal, terms.settings);
-                const Preferences last = recordedAt(reading.journal, records);
                 game.terms = terms.settings;
-                game.hints = last.hints;
-                game.pace = last.pace;
+                game.last = recordedAt(reading.journal, records);
                 game.state = played.over && played.replayed == records ? FoundGame::State::Over
                                                                        : FoundGame::State::Waiting;
             }
@@ -167,7 +138,7 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env, Note
     } else {
         reading.found.folder = StartFound::Folder::Unusable;
     }
-    plan_ = planStart(reading.found, askedOf(options));
+    plan_ = planStart(reading.found, options);
     if (plan_.game != StartPlan::Game::Refused) act(reading);
     publish();
 }
@@ -257,7 +228,7 @@ void SavedGame::open() {
     stage_ = Stage::Writing;
     if (plan_.makeFolder && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
-        folder_, {CRIB_VERSION, journalOptions(settings(), plan_.pace, firstSeed_), 0});
+        folder_, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
     store::pruneJournals(folder_);
     publish();
 }
@@ -287,10 +258,11 @@ std::vector<SettingChange> SavedGame::goLive(std::size_t replayed) {
     continueJournal(replayed);
     std::vector<SettingChange> changes;
     if (!resumed()) return changes;
-    const Preferences last = recordedAt(reading_.journal, replayed);
-    if (last.hints != plan_.hints)
-        changes.push_back({replayed, "hints", plan_.hints ? "on" : "off"});
-    if (last.pace != plan_.pace) changes.push_back({replayed, "pace", paceName(plan_.pace)});
+    const GameSettings last = recordedAt(reading_.journal, replayed);
+    const GameSettings session = settings();
+    for (const Setting& row : kSettings)
+        if (row.scope == SettingScope::Session && !row.same(last, session))
+            changes.push_back({replayed, std::string(row.name), std::string(row.text(session))});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
     return changes;
@@ -383,9 +355,13 @@ std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
         line += "  you " + std::to_string(played.record.score[Player::User]) + ", me " +
                 std::to_string(played.record.score[Player::Computer]);
         const GameSettings& s = terms.settings;
-        line += "  to " + std::to_string(s.winningScore) + ", " + rulesName(s) + " rules";
-        if (s.level != Level::Normal) line += ", level " + levelName(s.level);
-        if (s.fairKeep && s.level == Level::Normal) line += ", fair keep";
+        line += "  to " + std::string(setting("length").text(s)) + ", " +
+                std::string(setting("rules").text(s)) + " rules";
+        for (const Setting& row : kSettings) {
+            if (row.scope == SettingScope::Game && row.name != "length" && row.name != "rules" &&
+                !row.isDefault(s))
+                line += ", " + std::string(row.name) + " " + std::string(row.text(s));
+        }
         if (u.held) {
             line += "  (in play in another terminal)";
         } else if (played.over && played.replayed == journal.records.size()) {
@@ -403,29 +379,38 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.you = game.score[Player::User];
     r.me = game.score[Player::Computer];
     r.length = settings.winningScore;
-    r.rules = rulesName(settings);
+    // The terms: each in its word of the results, or among the extra keys when it is not the
+    // default.
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game || row.name == "length") continue;
+        const auto word = std::find_if(std::begin(store::kTermWords), std::end(store::kTermWords),
+                                       [&](const store::TermWord& w) { return w.key == row.name; });
+        if (word != std::end(store::kTermWords)) {
+            r.*(word->member) = row.text(settings);
+        } else if (!row.isDefault(settings)) {
+            r.extra.emplace_back(row.name, row.text(settings));
+        }
+    }
     r.hands = game.hands;
     auto points = [&](Player p) {
         const auto& by = game.pointsFor[p];
         auto of = [&](Points kind) { return by[static_cast<int>(kind)]; };
         store::PlayerPoints pp;
         pp.peg = playPoints(game, p);
-        pp.handDealing = game.tally.handAsDealer[p];
-        pp.handOther = game.tally.handAsPone[p];
+        pp.handDealing = game.tally.handDealing[p];
+        pp.handOther = game.tally.handOther[p];
         pp.box = of(Points::Box);
         pp.jack = of(Points::Jack);
         pp.claims = of(Points::Claim);
-        pp.dealt = game.tally.boxes[p];
+        pp.dealt = game.tally.dealt[p];
         return pp;
     };
     r.yours = points(Player::User);
     r.mine = points(Player::Computer);
-    r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
-                r.mine.claims};
-    r.handScores = game.tally.userHands;
+    const Tally::Claims& claims = game.tally.claims;
+    r.claims = {claims.right, claims.over, claims.under, r.mine.claims};
+    r.handScores = game.tally.handScores;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.keep = "fair";
-    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

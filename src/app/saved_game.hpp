@@ -32,9 +32,6 @@ namespace crib {
 
 struct StartReading;
 
-// What planStart is asked, from the command line and the config file.
-StartAsked askedOf(const Options& options);
-
 class SavedGame {
   public:
     // Reads the state folder and does what planStart makes of it and of the options. The notes,
@@ -49,12 +46,8 @@ class SavedGame {
     const std::string& refusal() const { return plan_.refusal; }
 
     // The terms of the game and the player's hints and pace for this session.
-    GameSettings settings() const {
-        GameSettings s = plan_.settings;
-        s.hints = plan_.hints;
-        return s;
-    }
-    Pace pace() const { return plan_.pace; }
+    const GameSettings& settings() const { return plan_.session; }
+    Pace pace() const { return plan_.session.pace; }
     // The terms the game is to be played back on: the hints as the game began, which the
     // replay's changes then switch where they were switched (see goLive).
     const GameSettings& replaySettings() const { return plan_.settings; }
@@ -120,16 +113,19 @@ std::vector<std::string> unfinishedGames(const std::filesystem::path& folder);
 // The result of a finished game, for the results file.
 store::ResultRecord resultOf(const GameRecord& game, const GameSettings& settings, Player winner);
 
-// The terms and the pace a journal's options give, over the defaults.
+// The terms a journal's options give (its hints and pace as the game began too), over the
+// defaults.
 struct JournalTerms {
     GameSettings settings;
-    Pace pace = Pace::Normal;
     std::optional<std::uint32_t> seed;
+    // "" when every option reads as a term; else what the game cannot be played back on, e.g.
+    // "its terms cannot be read: option length 6l".
+    std::string problem;
 };
 // The seeds and keys of a journal, in order, as the journal host gives them back.
 std::vector<Recorded> recordedMoves(const store::Journal& journal);
 JournalTerms termsOf(const store::JournalOptions& options);
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed);
 
 }  // namespace crib

@@ -1,6 +1,7 @@
 #include "app/start_plan.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace crib {
 
@@ -19,14 +20,6 @@ std::optional<std::size_t> firstWaiting(const std::vector<FoundGame>& games) {
     for (std::size_t i = 0; i < games.size(); ++i)
         if (games[i].state == State::Waiting) return i;
     return std::nullopt;
-}
-
-bool otherTerms(const StartAsked& asked, const GameSettings& terms) {
-    const GameSettings& a = asked.settings;
-    return (asked.rulesNamed && a.rules != terms.rules) ||
-           (asked.lengthNamed && a.winningScore != terms.winningScore) ||
-           (asked.keepNamed && a.fairKeep != terms.fairKeep) ||
-           (asked.levelNamed && a.level != terms.level);
 }
 
 // The game named to resume: its index, or why it cannot be.
@@ -57,14 +50,18 @@ std::optional<std::size_t> named(const StartFound& found, const std::string& nam
 
 }  // namespace
 
-StartPlan planStart(const StartFound& found, const StartAsked& asked) {
+StartPlan planStart(const StartFound& found, const Options& options) {
     StartPlan plan;
-    plan.settings = asked.settings;
-    plan.hints = asked.settings.hints;
-    plan.pace = asked.pace.value_or(Pace::Normal);
+    plan.settings = options.settings();
+    plan.session = plan.settings;
+    // A game with a seed of its own is always a new game.
+    const bool newGame = options.newGame || options.seed.has_value();
+    // A journal named by its path is taken by its name: only the state folder's games resume.
+    std::optional<std::string> resume;
+    if (options.resumeName) resume = std::filesystem::path(*options.resumeName).filename().string();
     if (found.folder != StartFound::Folder::Ready) {
-        if (asked.resume)
-            return refused("crib: there is no unfinished game " + *asked.resume +
+        if (resume)
+            return refused("crib: there is no unfinished game " + *resume +
                            " (crib --games lists them)");
         plan.makeFolder = found.folder == StartFound::Folder::Missing;
         return plan;
@@ -76,15 +73,16 @@ StartPlan planStart(const StartFound& found, const StartAsked& asked) {
     }
 
     std::optional<std::size_t> taken;
-    if (asked.resume) {
+    if (resume) {
         std::string why;
-        taken = named(found, *asked.resume, why);
+        taken = named(found, *resume, why);
         if (!taken) return refused(why);
-    } else if (asked.newGame) {
+    } else if (newGame) {
         plan.abandon = firstWaiting(games);
     } else {
         taken = firstWaiting(games);
-        if (taken && otherTerms(asked, games[*taken].terms)) {
+        // Terms asked for that are not the unfinished game's: a new game on those terms.
+        if (taken && options.asksOtherTerms(games[*taken].terms)) {
             plan.abandon = taken;
             plan.otherTerms = true;
             taken.reset();
@@ -96,9 +94,10 @@ StartPlan planStart(const StartFound& found, const StartAsked& asked) {
         plan.game = StartPlan::Game::Resume;
         plan.resume = taken;
         plan.settings = game.terms;
-        plan.hints = asked.hints.value_or(game.hints);
-        plan.pace = asked.pace.value_or(game.pace);
-    } else if (!asked.newGame) {
+        // The hints and the pace are the player's for the session: the command line's (or
+        // the configuration's), else what the journal last recorded.
+        plan.session = options.over(game.last, SettingScope::Session);
+    } else if (!newGame) {
         // A new game beside one in play elsewhere only when asked for: started without a word,
         // it would hide that one from every later start.
         for (const FoundGame& g : games) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/paced_host.hpp"
+#include "app/options.hpp"
 #include "record/settings.hpp"
 
 namespace crib {
@@ -26,9 +26,8 @@ struct FoundGame {
     std::string name;  // the journal's file name
     State state = State::Waiting;
     std::string damage;  // Damaged: what is wrong with it
-    GameSettings terms;  // Waiting and Over: the game's terms
-    bool hints = false;  // Waiting: the hints and the pace it last recorded
-    Pace pace = Pace::Normal;
+    GameSettings terms;  // Waiting and Over: the game's terms, as its journal's header has them
+    GameSettings last;   // Waiting: those, with the session's settings it last recorded
 };
 
 struct StartFound {
@@ -41,18 +40,6 @@ struct StartFound {
     std::vector<FoundGame> games;  // the unfinished journals, the one played last first
 };
 
-// What the command line and the config file ask of a start.
-struct StartAsked {
-    bool newGame = false;               // --new, or a seed of its own
-    std::optional<std::string> resume;  // a journal named to resume
-    // The terms of a new game, and which of them the command line named: only those set an
-    // unfinished game on other terms aside (the config file's never do).
-    GameSettings settings;
-    bool rulesNamed = false, lengthNamed = false, keepNamed = false, levelNamed = false;
-    std::optional<bool> hints;  // the session's, where given
-    std::optional<Pace> pace;
-};
-
 struct StartPlan {
     enum class Game { New, Resume, Refused };
     Game game = Game::New;
@@ -63,13 +50,14 @@ struct StartPlan {
     std::vector<std::size_t> results;    // the games over whose results are kept now
     std::vector<std::size_t> waiting;    // unfinished games left as they are, said in a line
     bool makeFolder = false;             // the new game's journal makes the folder first
-    // The game's terms, and the hints and the pace of the session.
+    // The settings the game is played back on (a resumed game's as its journal began), and
+    // those it is played on from now: the same terms, with the session's hints and pace.
     GameSettings settings;
-    bool hints = false;
-    Pace pace = Pace::Normal;
+    GameSettings session;
     std::string refusal;  // Refused: the line that says why, for standard error
 };
 
-StartPlan planStart(const StartFound& found, const StartAsked& asked);
+// `options`: the command line's, over the config file's.
+StartPlan planStart(const StartFound& found, const Options& options);
 
 }  // namespace crib

@@ -1,5 +1,6 @@
 #include "report/review.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -102,6 +103,27 @@ std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string
     return out + line.text + "\n";
 }
 
+// After the rules and the length: the computer played against (", strong", ", fair"; nothing
+// for the game's own), then any other term not at its default (", name value").
+std::string opponentText(const GameSettings& settings) {
+    std::string text;
+    const Setting* opponent[] = {&setting("level"), &setting("keep")};
+    for (const Setting* row : opponent) {
+        if (!row->isDefault(settings)) {
+            text = ", " + std::string(row->text(settings));
+            break;
+        }
+    }
+    for (const Setting& row : kSettings) {
+        const bool named =
+            row.name == "rules" || row.name == "length" ||
+            std::find(std::begin(opponent), std::end(opponent), &row) != std::end(opponent);
+        if (row.scope == SettingScope::Game && !named && !row.isDefault(settings))
+            text += ", " + std::string(row.name) + " " + std::string(row.text(settings));
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string reviewText(const GameRecord& game, const GameSettings& settings,
@@ -109,12 +131,8 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     const int you = game.score[Player::User];
     const int me = game.score[Player::Computer];
     std::string out = "Game of " + heading.started + ", " +
-                      (settings.standard() ? "standard" : "house") + " rules, to " +
-                      std::to_string(settings.winningScore) +
-                      (settings.level == Level::Strong ? ", strong"
-                       : settings.fairKeep             ? ", fair"
-                                                       : "") +
-                      ": ";
+                      std::string(setting("rules").text(settings)) + " rules, to " +
+                      std::string(setting("length").text(settings)) + opponentText(settings) + ": ";
     if (heading.over) {
         out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
                               : "I won " + std::to_string(me) + " to " + std::to_string(you);

@@ -81,16 +81,16 @@ struct Field {
     }
 };
 
-// A word field with a default that is not written.
+// A word field whose default (the record's own) is not written.
 template <std::string ResultRecord::*Member, bool (*Valid)(std::string_view)>
-Field word(std::string key, const char* byDefault) {
+Field word(std::string key) {
     Field f{std::move(key)};
     f.read = [](ResultRecord& r, std::string_view v) {
         if (!Valid(v)) return false;
         r.*Member = v;
         return true;
     };
-    static const std::string fallback = byDefault;
+    static const std::string fallback = ResultRecord{}.*Member;
     f.write = [](const ResultRecord& r) -> std::optional<std::string> {
         if (r.*Member == fallback) return std::string();
         if (!Valid(r.*Member)) return std::nullopt;
@@ -213,9 +213,9 @@ std::vector<Field> makeFields() {
             }
             return joined(r.bestCards);
         });
-    fields.push_back(word<&ResultRecord::keep, isRulesWord>("keep", "turn-up"));
-    fields.push_back(word<&ResultRecord::level, isRulesWord>("level", "normal"));
-    fields.push_back(word<&ResultRecord::game, isGameName>("game", ""));
+    fields.push_back(word<&ResultRecord::keep, isRulesWord>("keep"));
+    fields.push_back(word<&ResultRecord::level, isRulesWord>("level"));
+    fields.push_back(word<&ResultRecord::game, isGameName>("game"));
     for (Field& f : fields) {
         f.required = f.required && f.key != "scores" && f.key != "best" && f.key != "best.cards";
     }

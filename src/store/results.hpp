@@ -91,13 +91,16 @@ struct ClaimTally {
     bool operator==(const ClaimTally&) const = default;
 };
 
+// The terms of the game (length, rules, keep, level) are the settings' names and values
+// (record/settings.hpp), kept here as text so that a later version's words are read and
+// counted too. Their defaults are the game's own: a key left out (keep, level) means it.
 struct ResultRecord {
     std::string date;  // "2026-12-22T05:38:04Z"
     bool youWon = false;
     int you = 0;  // final scores
     int me = 0;
     int length = 121;
-    std::string rules = "standard";
+    std::string rules = "house";
     int hands = 0;
     PlayerPoints yours;
     PlayerPoints mine;
@@ -110,6 +113,19 @@ struct ResultRecord {
     std::string game;              // the journal's name, "" if the game had none
     std::vector<std::pair<std::string, std::string>> extra;  // other keys, as read
     bool operator==(const ResultRecord&) const = default;
+};
+
+// The terms of a game the results keep in words of their own, by key (the length is a count).
+// A term of the game beyond these is kept among the extra keys, under its setting's name, and
+// only when it is not the default.
+struct TermWord {
+    std::string_view key;
+    std::string ResultRecord::*member;
+};
+inline constexpr TermWord kTermWords[] = {
+    {"rules", &ResultRecord::rules},
+    {"keep", &ResultRecord::keep},
+    {"level", &ResultRecord::level},
 };
 
 // The counts of a player's points, each under its name in the results ("you." or "me."

@@ -28,6 +28,14 @@ struct Folded {
     Options options;
     std::vector<std::string> said;
 };
+// The text of a setting the options ask for, as the config file writes it; none when nothing
+// asks for it.
+std::optional<std::string> asked(const Options& o, std::string_view name) {
+    const Setting& row = setting(name);
+    if (!o.gives(row)) return std::nullopt;
+    return std::string(row.text(o.asked));
+}
+
 Folded folded(const std::vector<std::string>& args, const std::string& config) {
     Folded f;
     const ParsedOptions parsed = parseOptions(args);
@@ -48,14 +56,14 @@ TEST(ConfigOptions, TheFileGivesTheDefaultsAndTheCommandLineOverridesThem) {
     EXPECT_TRUE(s.fairKeep);
     EXPECT_TRUE(s.hints);
     EXPECT_EQ(s.level, Level::Normal);
-    EXPECT_EQ(plain.options.pace, Pace::Fast);
+    EXPECT_EQ(asked(plain.options, "pace"), "fast");
 
     // The command line's word stands over the file's.
     const Folded over = folded({"--pace", "slow", "--level", "strong"},
                                "pace = fast\nlevel = normal\nhints = off\nrules = house\n");
-    EXPECT_EQ(over.options.pace, Pace::Slow);
+    EXPECT_EQ(asked(over.options, "pace"), "slow");
     EXPECT_EQ(over.options.settings().level, Level::Strong);
-    EXPECT_EQ(over.options.hints, false);
+    EXPECT_EQ(asked(over.options, "hints"), "off");
     EXPECT_EQ(folded({"--hints"}, "hints = off\n").options.settings().hints, true);
     EXPECT_EQ(folded({"--standard"}, "rules = house\n").options.settings().rules,
               RuleSet::Standard);
@@ -67,10 +75,10 @@ TEST(ConfigOptions, TheFileGivesTheDefaultsAndTheCommandLineOverridesThem) {
     EXPECT_TRUE(folded({"--level", "strong", "--fair"}, "").options.settings().fairKeep);
     // Terms are defaults only; hints and the pace are the session's, for a resumed game too.
     const Folded terms = folded({}, "rules = standard\nlevel = strong\n");
-    EXPECT_FALSE(terms.options.rules.has_value());
-    EXPECT_FALSE(terms.options.level.has_value());
-    EXPECT_FALSE(terms.options.hints.has_value());
-    EXPECT_FALSE(terms.options.pace.has_value());
+    EXPECT_FALSE(asked(terms.options, "rules"));
+    EXPECT_FALSE(asked(terms.options, "level"));
+    EXPECT_FALSE(asked(terms.options, "hints"));
+    EXPECT_FALSE(asked(terms.options, "pace"));
 }
 
 TEST(ConfigOptions, EachBadLineIsNamedAndItsKeyKeepsTheDefault) {
@@ -108,8 +116,8 @@ TEST(ConfigOptions, EachBadLineIsNamedAndItsKeyKeepsTheDefault) {
     EXPECT_EQ(s.winningScore, own.winningScore);
     EXPECT_EQ(s.fairKeep, own.fairKeep);
     EXPECT_EQ(s.level, own.level);
-    EXPECT_FALSE(f.options.hints.has_value());
-    EXPECT_FALSE(f.options.pace.has_value());
+    EXPECT_FALSE(asked(f.options, "hints"));
+    EXPECT_FALSE(asked(f.options, "pace"));
 }
 
 store::Environment envIn(const ScratchFolder& home) {
@@ -329,12 +337,12 @@ TEST(ConfigOptions, TheStatsKeepEachComputerApart) {
 }
 
 TEST(ConfigOptions, HelpFitsOneScreenAndListsEveryOption) {
-    const auto lines = linesOf(kHelp);
+    const auto lines = linesOf(helpText());
     EXPECT_LE(lines.size(), 23u);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
     // Every option of the usage has a line of its own, and the parser knows it.
-    const std::string usage = kUsage;
-    EXPECT_EQ(std::string(kHelp).substr(0, usage.size()), usage);
+    const std::string usage = usageText();
+    EXPECT_EQ(helpText().substr(0, usage.size()), usage);
     for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
         const std::string option = usage.substr(at, usage.find_first_of(" ]|\n", at) - at);
         at += option.size();
@@ -344,6 +352,57 @@ TEST(ConfigOptions, HelpFitsOneScreenAndListsEveryOption) {
         EXPECT_TRUE(listed || option == "--help" || option == "--version") << option;
         EXPECT_EQ(parseOptions({option}).error.find("unknown option"), std::string::npos) << option;
     }
+}
+
+// What --help says of each option, its lines joined; and the usage line, word for word.
+TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
+    EXPECT_EQ(usageText(),
+              "usage: crib [--new] [--resume G] [--seed N] [--standard] [--short]\n"
+              "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
+              "       crib --stats | --games | --review [FILE] | --help | --version\n");
+    struct Case {
+        std::string option;  // as --help lists it, with the name of its value
+        std::string meaning;
+    };
+    const Case cases[] = {
+        {"--new", "a new game; an unfinished one is kept, marked abandoned"},
+        {"--resume G", "the unfinished game G (as --games names it), not the latest one"},
+        {"--seed N", "a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"},
+        {"--standard",
+         "the standard rules: flushes score, a jack turned up scores 2 for the dealer, the other "
+         "player cuts, a cut gives the first box, runs in the play count in any order (the house "
+         "rules: in order)"},
+        {"--short", "a game to 61, once round the board"},
+        {"--pace P", "slow, normal or fast: how long messages stand and pegs take"},
+        {"--fair", "the computer keeps its cards without a look at the turn-up"},
+        {"--level L",
+         "normal: the game's own computer; strong: one that sees only what a player sees, plays "
+         "for the best margin and its chance to win"},
+        {"--hints", "? at the discards and in the play tells the best choice"},
+        {"--stats", "the results of the games finished so far"},
+        {"--games", "the unfinished games: when each began, the scores, the terms"},
+        {"--review", "each hand of the last game (or of the journal FILE) told again"},
+    };
+    const auto lines = linesOf(helpText());
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].starts_with("  --")) continue;
+        // The option, then its words from the 16th column, on as many lines as they take.
+        const std::string option = lines[i].substr(2, lines[i].find("  ", 2) - 2);
+        listed.push_back(option);
+        std::string meaning = lines[i].substr(15);
+        while (i + 1 < lines.size() && lines[i + 1].starts_with(std::string(15, ' ')))
+            meaning.append(" ").append(lines[++i], 15);
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const Case& k) { return k.option == option; });
+        ASSERT_NE(c, std::end(cases)) << option;
+        EXPECT_EQ(meaning, c->meaning) << option;
+    }
+    EXPECT_EQ(listed.size(), std::size(cases));
+    EXPECT_EQ(lines[3],
+              "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.");
+    EXPECT_EQ(lines.back(),
+              "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).");
 }
 
 }  // namespace

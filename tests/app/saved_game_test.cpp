@@ -204,6 +204,122 @@ TEST(SavedGame, AJournalWithADamagedHeaderIsPutAsideNotLeftToFailAgain) {
     }
 }
 
+// An option line that does not read as a term of the game (a byte flipped, a line doubled, a
+// name no game writes) puts the journal aside whole, with a note in the words of the line: it
+// is never played back on other terms, and --review says the same.
+TEST(SavedGame, AJournalWhoseTermsCannotBeReadIsPutAsideWhole) {
+    ScratchFolder played;
+    playFor(parseOptions({"--short", "--seed", "99"}).options, envIn(played), 30);
+    const std::string good = store::testing::contents(journalsIn(played).at(0));
+    ASSERT_NE(good.find("option length 61\n"), std::string::npos) << good;
+    struct Case {
+        std::string line;    // in place of "option length 61"
+        std::string unread;  // the line the note names
+    };
+    const Case cases[] = {
+        {"option length 6l", "option length 6l"},
+        {"option length 121x", "option length 121x"},
+        {"option length 100", "option length 100"},
+        {"option lenght 61", "option lenght 61"},
+        {"option rules House\noption length 61", "option rules House"},
+        {"option keep peek\noption length 61", "option keep peek"},
+        {"option level hard\noption length 61", "option level hard"},
+        {"option hints yes\noption length 61", "option hints yes"},
+        {"option pace quick\noption length 61", "option pace quick"},
+        {"option seed 99x\noption length 61", "option seed 99x"},
+        {"option length 61\noption length 121", "option length 121"},
+        {"option length 61\noption length 61", "option length 61"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = good;
+        text.replace(text.find("option length 61"), 16, c.line);
+        ScratchFolder home;
+        std::filesystem::create_directories(home / "state/crib");
+        const auto file = home / "state/crib/game-20261222-053804-1.journal";
+        store::testing::writeFile(file, text);
+
+        const store::JournalReading reading = store::readJournal(file);
+        ASSERT_TRUE(reading.outcome().ok()) << reading.outcome().reason();
+        EXPECT_EQ(termsOf(reading.journal.options).problem,
+                  "its terms cannot be read: " + c.unread);
+        {
+            SavedGame saved({}, envIn(home));
+            EXPECT_FALSE(saved.resumed());
+            EXPECT_EQ(saved.settings().winningScore, kLongGame);  // a new game, the own terms
+            ASSERT_EQ(saved.notes().size(), 1u);
+            EXPECT_EQ(saved.notes()[0],
+                      "crib: the unfinished game in " + file.string() +
+                          " could not be played back (its terms cannot be read: " + c.unread +
+                          "); it was put aside as game-20261222-053804-1.journal.damaged, and a "
+                          "new game began");
+        }
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(store::testing::contents(file.string() + ".damaged"), text);
+    }
+}
+
+// Whatever the settings, the header the journal writes reads back as the same terms, with
+// the same hints and pace, and nothing in it unread.
+TEST(SavedGame, EveryHeaderWrittenReadsBackAsItsTerms) {
+    std::vector<GameSettings> all(1);
+    for (const Setting& row : kSettings) {
+        std::vector<GameSettings> more;
+        for (const GameSettings& s : all)
+            for (std::size_t i = 0; i < row.count; ++i) {
+                GameSettings t = s;
+                ASSERT_TRUE(row.read(t, row.values[i]));
+                more.push_back(t);
+            }
+        all = more;
+    }
+    ASSERT_EQ(all.size(), 2u * 2 * 2 * 2 * 3 * 2);
+    for (const GameSettings& s : all) {
+        for (const std::optional<std::uint32_t> seed :
+             {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(4294967295u)}) {
+            const JournalTerms terms = termsOf(journalOptions(s, seed));
+            EXPECT_EQ(terms.problem, "");
+            EXPECT_EQ(terms.seed, seed);
+            EXPECT_EQ(terms.settings.rules, s.rules);
+            EXPECT_EQ(terms.settings.winningScore, s.winningScore);
+            EXPECT_EQ(terms.settings.fairKeep, s.fairKeep);
+            EXPECT_EQ(terms.settings.level, s.level);
+            EXPECT_EQ(terms.settings.hints, s.hints);
+            EXPECT_EQ(terms.settings.pace, s.pace);
+        }
+    }
+}
+
+// The header of a journal as games have always written it: the level only when it is not the
+// normal one, and read back by that.
+TEST(SavedGame, TheHeaderNamesTheLevelOnlyAboveTheNormalOne) {
+    GameSettings s;
+    EXPECT_EQ(journalOptions(s, 7), (store::JournalOptions{{"rules", "house"},
+                                                           {"length", "121"},
+                                                           {"keep", "turn-up"},
+                                                           {"hints", "off"},
+                                                           {"pace", "normal"},
+                                                           {"seed", "7"}}));
+    s.rules = RuleSet::Standard;
+    s.winningScore = kShortGame;
+    s.level = Level::Strong;
+    s.fairKeep = true;
+    s.hints = true;
+    s.pace = Pace::Fast;
+    EXPECT_EQ(journalOptions(s, std::nullopt), (store::JournalOptions{{"rules", "standard"},
+                                                                      {"length", "61"},
+                                                                      {"keep", "fair"},
+                                                                      {"hints", "on"},
+                                                                      {"pace", "fast"},
+                                                                      {"level", "strong"}}));
+    // A header of an older game, without the keep or the level: the game's own.
+    const JournalTerms older = termsOf({{"rules", "standard"}, {"length", "61"}});
+    EXPECT_EQ(older.problem, "");
+    EXPECT_EQ(older.settings.level, Level::Normal);
+    EXPECT_FALSE(older.settings.fairKeep);
+    EXPECT_EQ(older.settings.winningScore, kShortGame);
+}
+
 // A journal in the state folder that is a link is left alone, and its target untouched, by a
 // game and by a new game alike.
 TEST(SavedGame, AJournalThatIsALinkIsLeftAloneAndNothingIsWrittenThroughIt) {
@@ -401,7 +517,8 @@ TEST(SavedGame, TheUnfinishedGamesAreListedWithTheirScores) {
     };
     std::vector<std::string> lines = unfinishedGames(home / "state/crib");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find(scores(b) + "to 121, house rules, level strong"), std::string::npos)
+    EXPECT_NE(lines[0].find(scores(b) + "to 121, house rules, keep fair, level strong"),
+              std::string::npos)
         << lines[0];
     EXPECT_NE(lines[1].find(scores(a) + "to 61, house rules"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("  began 20"), std::string::npos) << lines[1];
@@ -422,8 +539,7 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     const Options seeded = parseOptions({"--seed", "99"}).options;
     ScratchFolder home;
     playFor(seeded, envIn(home), 40, 3, 7);  // '?' with hints off: a wrong key
-    Options hintsOn;
-    hintsOn.hints = true;
+    const Options hintsOn = parseOptions({"--hints"}).options;
     const Played withHints = playFor(hintsOn, envIn(home), 60, 5, 7);  // '?': a hint
     ASSERT_FALSE(withHints.over);
     const auto journal = journalsIn(home).at(0);
@@ -442,7 +558,9 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     EXPECT_EQ(asLeft.record.history.size(), withHints.record.history.size());
     EXPECT_EQ(store::readJournal(journal).journal.settings.size(), 1u);  // nothing changed
     Options hintsOff;
-    hintsOff.hints = false;
+    GameSettings withoutHints;
+    withoutHints.hints = false;
+    hintsOff.ask(setting("hints"), withoutHints);
     const Played off = playFor(hintsOff, envIn(home), 0);
     EXPECT_TRUE(off.output == withHints.output);
     EXPECT_EQ(off.screen, withHints.screen);

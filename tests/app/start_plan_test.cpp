@@ -28,34 +28,33 @@ FoundGame standardShort(const char* name) {
     FoundGame g = found(name, State::Waiting);
     g.terms.rules = RuleSet::Standard;
     g.terms.winningScore = kShortGame;
-    g.hints = true;
-    g.pace = Pace::Fast;
+    g.last = g.terms;
+    g.last.hints = true;
+    g.last.pace = Pace::Fast;
     return g;
 }
 
-StartAsked plain() { return {}; }
-StartAsked fresh() {
-    StartAsked a;
-    a.newGame = true;
-    return a;
+Options args(const std::vector<std::string>& words) {
+    const ParsedOptions parsed = parseOptions(words);
+    EXPECT_EQ(parsed.error, "");
+    return parsed.options;
 }
-StartAsked named(const char* name) {
-    StartAsked a;
-    a.resume = name;
-    return a;
-}
-StartAsked standardRules(bool named) {
-    StartAsked a;
-    a.settings.rules = RuleSet::Standard;
-    a.rulesNamed = named;
-    return a;
+Options plain() { return {}; }
+Options fresh() { return args({"--new"}); }
+Options named(const char* name) { return args({"--resume", name}); }
+// The standard rules, named on the command line or only the config file's default.
+Options standardRules(bool named) {
+    if (named) return args({"--standard"});
+    Options o;
+    o.defaults.rules = RuleSet::Standard;
+    return o;
 }
 
 struct Case {
     const char* what;
     StartFound::Folder folder;
     std::vector<FoundGame> games;
-    StartAsked asked;
+    Options asked;
     // The plan.
     Game game;
     std::optional<std::size_t> resume;
@@ -278,33 +277,35 @@ TEST(StartPlan, WhatAStartDoes) {
 // session's where it gives them, else what the journal last recorded.
 TEST(StartPlan, WhichSettingsHold) {
     const StartFound folder{StartFound::Folder::Ready, {standardShort("s")}};
-    StartAsked bare = plain();
-    bare.settings.level = Level::Strong;  // the config's: a new game's only
+    Options bare;
+    bare.defaults.level = Level::Strong;  // the config's: a new game's only
     StartPlan plan = planStart(folder, bare);
     ASSERT_EQ(plan.game, Game::Resume);
-    EXPECT_EQ(plan.settings.rules, RuleSet::Standard);
-    EXPECT_EQ(plan.settings.winningScore, kShortGame);
-    EXPECT_EQ(plan.settings.level, Level::Normal);
-    EXPECT_TRUE(plan.hints);
-    EXPECT_EQ(plan.pace, Pace::Fast);
+    for (const GameSettings& s : {plan.settings, plan.session}) {
+        EXPECT_EQ(s.rules, RuleSet::Standard);
+        EXPECT_EQ(s.winningScore, kShortGame);
+        EXPECT_EQ(s.level, Level::Normal);
+    }
+    // Played back as it began, played on as it was last left.
+    EXPECT_FALSE(plan.settings.hints);
+    EXPECT_EQ(plan.settings.pace, Pace::Normal);
+    EXPECT_TRUE(plan.session.hints);
+    EXPECT_EQ(plan.session.pace, Pace::Fast);
 
-    StartAsked session = plain();
-    session.hints = false;
-    session.pace = Pace::Slow;
-    plan = planStart(folder, session);
-    EXPECT_FALSE(plan.hints);
-    EXPECT_EQ(plan.pace, Pace::Slow);
+    plan = planStart(folder, args({"--pace", "slow"}));
+    EXPECT_TRUE(plan.session.hints);
+    EXPECT_EQ(plan.session.pace, Pace::Slow);
 
-    StartAsked newGame = fresh();
-    newGame.settings.rules = RuleSet::Standard;
-    newGame.settings.hints = true;
-    newGame.pace = Pace::Fast;
-    plan = planStart(folder, newGame);
+    plan = planStart(folder, args({"--new", "--standard", "--hints", "--pace", "fast"}));
     ASSERT_EQ(plan.game, Game::New);
-    EXPECT_EQ(plan.settings.rules, RuleSet::Standard);
-    EXPECT_EQ(plan.settings.winningScore, kLongGame);
-    EXPECT_TRUE(plan.hints);
-    EXPECT_EQ(plan.pace, Pace::Fast);
+    EXPECT_EQ(plan.session.rules, RuleSet::Standard);
+    EXPECT_EQ(plan.session.winningScore, kLongGame);
+    EXPECT_TRUE(plan.session.hints);
+    EXPECT_EQ(plan.session.pace, Pace::Fast);
+
+    // A journal named by its path is taken by its name.
+    plan = planStart(folder, named("/some/where/s"));
+    EXPECT_EQ(plan.game, Game::Resume);
 }
 
 }  // namespace
