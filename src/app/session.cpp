@@ -59,7 +59,12 @@ void Session::start() {
     front_ = makeFront_(saved_->pace());
     link_ = std::make_unique<Link>(*saved_, *front_);
     host_.emplace(front_->host(), link_.get(), saved_->replay(), saved_->firstSeed());
-    game_.emplace(*host_, saved_->replaySettings());
+    view_ = front_->viewOn(*host_);
+    if (view_) {
+        game_.emplace(*host_, *view_, saved_->replaySettings());
+    } else {
+        game_.emplace(*host_, saved_->replaySettings());
+    }
     link_->playing(*game_);
 }
 

@@ -18,6 +18,7 @@
 #include "game/game.hpp"
 #include "host/host.hpp"
 #include "host/paced_host.hpp"
+#include "screen/view.hpp"
 #include "store/paths.hpp"
 
 namespace crib {
@@ -28,6 +29,9 @@ class Front {
   public:
     virtual ~Front() = default;
     virtual Host& host() = 0;
+    // The view the game is told through, on `host` (the chain the game writes to, the journal
+    // host above this front's); nullptr for the screen of the model.
+    virtual std::unique_ptr<View> viewOn(Host& /*host*/) { return nullptr; }
     // The first screen is out and the game is about to take its first key: the place to open
     // what can wait for it, around the saved game's files (which `files` makes).
     virtual void firstScreenOut(const std::function<void()>& files) { files(); }
@@ -80,6 +84,7 @@ class Session {
     std::unique_ptr<Front> front_;
     std::unique_ptr<Link> link_;
     std::optional<JournalHost> host_;
+    std::unique_ptr<View> view_;
     std::optional<Game> game_;
 };
 
