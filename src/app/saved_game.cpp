@@ -145,61 +145,10 @@ SavedGame::SavedGame(const Options& options, const store::Environment& env, Note
 
 void SavedGame::act(StartReading& r) {
     for (const std::string& line : r.passedOver) notes_.push_back("crib: " + line);
-    const bool newGame = plan_.game == StartPlan::Game::New;
-    for (const std::size_t i : plan_.putAside) {
-        const std::filesystem::path& file = r.paths[i];
-        const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + file.string() +
-                           " could not be played back (" + r.found.games[i].damage + ")";
-        line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
-                             : ", nor put aside (" + renamed.reason() + ")";
-        notes_.push_back(line + (newGame ? ", and a new game began" : ""));
-    }
-    // Games played to their end whose results could not be kept then: kept now, or tried
-    // again at the next start.
-    for (const std::size_t i : plan_.results) {
-        store::JournalWriter& taken = r.taken[i];
-        const ReviewedGame& played = r.played[i];
-        const std::string file = r.paths[i].string();
-        store::ResultRecord result = resultOf(played.record, r.terms[i].settings,
-                                              played.youWon ? Player::User : Player::Computer);
-        result.game = r.paths[i].filename().string();
-        int won = 0, games = 0;
-        const store::Outcome kept = keepResult(result, won, games);
-        if (kept.ok()) {
-            taken.continueAfter(played.replayed);
-            taken.end("over");
-            notes_.push_back("crib: the result of the game in " + file +
-                             ", which could not be kept when it ended, is kept now");
-        } else {
-            notes_.push_back("crib: the result of the game in " + file +
-                             " could still not be kept (" + kept.reason() +
-                             "); it will be tried again");
-        }
-    }
-    // Given up for a new game: kept, marked abandoned.
-    if (plan_.abandon) {
-        store::JournalWriter& taken = r.taken[*plan_.abandon];
-        taken.continueAfter(taken.reading().journal.records.size());
-        taken.end("abandoned");
-        if (!taken.outcome().ok())
-            notes_.push_back("crib: the unfinished game could not be left: " +
-                             taken.outcome().reason());
-        if (plan_.otherTerms) {
-            notes_.push_back(
-                "crib: the unfinished game was played on other terms; it is kept as "
-                "abandoned, and a new game began");
-        }
-    }
-    if (plan_.waiting.size() == 1) {
-        const std::string& name = r.found.games[plan_.waiting[0]].name;
-        notes_.push_back("crib: another unfinished game waits, in " + name + ": crib --resume " +
-                         name + " plays it");
-    } else if (plan_.waiting.size() > 1) {
-        notes_.push_back("crib: " + std::to_string(plan_.waiting.size()) +
-                         " more unfinished games wait: crib --games lists them, crib --resume "
-                         "NAME plays one");
-    }
+    for (const std::size_t i : plan_.putAside) putAside(r, i);
+    for (const std::size_t i : plan_.results) keepOver(r, i);
+    if (plan_.abandon) giveUp(r.taken[*plan_.abandon]);
+    sayWaiting(r);
     if (plan_.resume) {
         const std::size_t i = *plan_.resume;
         journal_ = std::move(r.taken[i]);
@@ -209,6 +158,63 @@ void SavedGame::act(StartReading& r) {
         stage_ = Stage::Taken;
     } else if (r.found.folder != StartFound::Folder::Unusable) {
         stage_ = Stage::Unmade;
+    }
+}
+
+void SavedGame::putAside(StartReading& r, std::size_t i) {
+    const std::filesystem::path& file = r.paths[i];
+    const auto renamed = store::renameDamaged(file);
+    std::string line = "crib: the unfinished game in " + shownName(file.string()) +
+                       " could not be played back (" + r.found.games[i].damage + ")";
+    line += renamed.ok() ? "; it was put aside as " + shownName(renamed->filename().string())
+                         : ", nor put aside (" + renamed.reason() + ")";
+    notes_.push_back(line + (plan_.game == StartPlan::Game::New ? ", and a new game began" : ""));
+}
+
+// A game played to its end whose result could not be kept then: kept now, or tried again at
+// the next start.
+void SavedGame::keepOver(StartReading& r, std::size_t i) {
+    const ReviewedGame& played = r.played[i];
+    const std::string file = shownName(r.paths[i].string());
+    store::ResultRecord result = resultOf(played.record, r.terms[i].settings,
+                                          played.youWon ? Player::User : Player::Computer);
+    result.game = r.paths[i].filename().string();
+    int won = 0, games = 0;
+    if (const store::Outcome kept = keepResult(result, won, games); !kept.ok()) {
+        notes_.push_back("crib: the result of the game in " + file + " could still not be kept (" +
+                         kept.reason() + "); it will be tried again");
+        return;
+    }
+    r.taken[i].continueAfter(played.replayed);
+    r.taken[i].end("over");
+    notes_.push_back("crib: the result of the game in " + file +
+                     ", which could not be kept when it ended, is kept now");
+}
+
+// Given up for a new game: kept, marked abandoned.
+void SavedGame::giveUp(store::JournalWriter& taken) {
+    taken.continueAfter(taken.reading().journal.records.size());
+    taken.end("abandoned");
+    if (!taken.outcome().ok())
+        notes_.push_back("crib: the unfinished game could not be left: " +
+                         taken.outcome().reason());
+    if (plan_.otherTerms) {
+        notes_.push_back(
+            "crib: the unfinished game was played on other terms; it is kept as abandoned, and a "
+            "new game began");
+    }
+}
+
+// The unfinished games left as they are, and how to reach them.
+void SavedGame::sayWaiting(const StartReading& r) {
+    if (plan_.waiting.size() == 1) {
+        const std::string name = shownName(r.found.games[plan_.waiting[0]].name);
+        notes_.push_back("crib: another unfinished game waits, in " + name + ": crib --resume " +
+                         name + " plays it");
+    } else if (plan_.waiting.size() > 1) {
+        notes_.push_back("crib: " + std::to_string(plan_.waiting.size()) +
+                         " more unfinished games wait: crib --games lists them, crib --resume "
+                         "NAME plays one");
     }
 }
 
@@ -237,7 +243,7 @@ void SavedGame::continueJournal(std::size_t replayed) {
     if (stage_ != Stage::Taken) return;
     stage_ = Stage::Writing;
     journal_.continueAfter(replayed);
-    const std::string file = journal_.path().string();
+    const std::string file = shownName(journal_.path().string());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
@@ -338,7 +344,7 @@ void SavedGame::publish() {
 std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
     std::vector<std::string> lines;
     for (const store::UnfinishedJournal& u : store::listUnfinished(folder)) {
-        std::string line = u.path.filename().string();
+        std::string line = shownName(u.path.filename().string());
         const store::JournalReading reading = store::readJournal(u.path);
         if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
             lines.push_back(line + "  cannot be played back (" + readable.reason() + ")");
@@ -346,6 +352,10 @@ std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
         }
         const store::Journal& journal = reading.journal;
         const JournalTerms terms = termsOf(journal.options);
+        if (!terms.problem.empty()) {
+            lines.push_back(line + "  cannot be played back (" + terms.problem + ")");
+            continue;
+        }
         const ReviewedGame played = reviewJournal(journal, terms.settings);
         // "2026-12-22T05:38:04Z" as "2026-12-22 05:38 UTC"
         const std::string& began = journal.started;

@@ -83,7 +83,12 @@ class SavedGame {
     // and not yet gone on with; the one being written (or failed, or none).
     enum class Stage { Unmade, Taken, Writing };
 
+    // What the plan says, done: each step says in the notes what it did.
     void act(StartReading& reading);
+    void putAside(StartReading& reading, std::size_t game);
+    void keepOver(StartReading& reading, std::size_t game);
+    void giveUp(store::JournalWriter& taken);
+    void sayWaiting(const StartReading& reading);
     void continueJournal(std::size_t replayed);
     void publish();
     // The state folder, made if it is missing; when it cannot be had, the journal has failed

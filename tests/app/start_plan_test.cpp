@@ -70,6 +70,10 @@ TEST(StartPlan, WhatAStartDoes) {
     const FoundGame a = found("a", State::Waiting), b = found("b", State::Waiting);
     const FoundGame held = found("held", State::InPlay), bad = found("bad", State::Damaged),
                     over = found("over", State::Over);
+    // The folder, its unfinished games (the one played last first), the options; then the plan:
+    // the game, the one resumed, the one given up, those put aside, those whose results are
+    // kept, those left waiting, and the refusal's line.
+    // clang-format off: a case a line
     const Case cases[] = {
         {"a first start", Missing, {}, plain(), Game::New, {}, {}, {}, {}, {}},
         {"no folder to be had", Unusable, {}, plain(), Game::New, {}, {}, {}, {}, {}},
@@ -245,6 +249,17 @@ TEST(StartPlan, WhatAStartDoes) {
          {},
          {},
          "crib: there is no unfinished game z (crib --games lists them)"},
+        {"a name that would work the terminal is shown escaped",
+         Ready,
+         {a},
+         named("z\x1b[2J"),
+         Game::Refused,
+         {},
+         {},
+         {},
+         {},
+         {},
+         "crib: there is no unfinished game z\\x1b[2J (crib"},
         {"--resume with no folder",
          Missing,
          {},
@@ -257,6 +272,7 @@ TEST(StartPlan, WhatAStartDoes) {
          {},
          "crib: there is no unfinished game z"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const StartPlan plan = planStart({c.folder, c.games}, c.asked);
