@@ -75,6 +75,7 @@ class OpenAfterFirstScreen : public crib::RecordSink {
         tones_.open();
     }
     void record(const crib::Recorded& r) override { saved_.record(r); }
+    crib::Saving saving() const override { return saved_.saving(); }
 
   private:
     crib::SavedGame& saved_;

@@ -264,6 +264,25 @@ void SavedGame::record(const Recorded& r) {
     if (wasOk != journal_.outcome().ok()) publish();
 }
 
+Saving SavedGame::saving() const {
+    using Trouble = store::JournalWriter::Trouble;
+    if (journal_.outcome().ok()) return Saving::kept;
+    switch (journal_.trouble()) {
+        case Trouble::diskFull:
+            return Saving::diskFull;
+        case Trouble::notWritable:
+            return Saving::notWritable;
+        case Trouble::deviceError:
+            return Saving::deviceError;
+        case Trouble::tooLarge:
+            return Saving::sizeLimit;
+        case Trouble::none:
+        case Trouble::other:
+            break;
+    }
+    return Saving::failed;
+}
+
 store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
     won = 0;
     played = 0;

@@ -74,14 +74,52 @@ void Game::say(std::string_view text, Pause pause) {
     show(text, pause_);
 }
 
+void Game::followSaving() {
+    const Saving now = host_.saving();
+    if (now == saving_) return;
+    if ((now == Saving::kept) != (saving_ == Saving::kept))
+        screen_.showUnsavedMark(now != Saving::kept);
+    saving_ = now;
+    sayWhyNotSaved_ = now != Saving::kept;
+}
+
+void Game::sayWhyNotSaved() {
+    followSaving();
+    if (!sayWhyNotSaved_) return;
+    sayWhyNotSaved_ = false;
+    std::string_view why;
+    switch (saving_) {
+        case Saving::kept:
+            return;
+        case Saving::diskFull:
+            why = "GAME NOT SAVED: THE DISK IS FULL - FREE SOME SPACE";
+            break;
+        case Saving::notWritable:
+            why = "GAME NOT SAVED: ITS FILE IS READ-ONLY - MAKE IT WRITABLE";
+            break;
+        case Saving::deviceError:
+            why = "GAME NOT SAVED: THE DISK REPORTS AN ERROR - CHECK THE DISK";
+            break;
+        case Saving::sizeLimit:
+            why = "GAME NOT SAVED: ITS FILE HAS REACHED A SIZE LIMIT";
+            break;
+        case Saving::failed:
+            why = "GAME NOT SAVED - THE REASON IS SHOWN WHEN THE GAME ENDS";
+            break;
+    }
+    screen_.message(why, kLongPause);
+}
+
 void Game::show(std::string_view text, long pause) {
     refreshScores();
+    sayWhyNotSaved();
     screen_.message(text, pause);
     if (playBegun_) screen_.playCount(record.count);
 }
 
 void Game::sayDroppingTypedAhead(std::string_view text) {
     refreshScores();
+    sayWhyNotSaved();
     screen_.message(text, 0);
     host_.dropTypedAhead();
     if (pause_ >= 1) screen_.wait(pause_);
@@ -111,7 +149,9 @@ int Game::readKey() {
         if (const std::string problem = recordProblem(record); !problem.empty())
             throw std::logic_error("the game's record is inconsistent: " + problem);
     }
-    return host_.readKey();
+    const int key = host_.readKey();
+    followSaving();
+    return key;
 }
 
 int Game::readKeyOrHint(const std::function<std::string()>& hint) {
