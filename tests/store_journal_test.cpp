@@ -626,6 +626,49 @@ TEST(StoreJournal, AFullDiskStopsTheJournalAtItsLastWholeRecord) {
     EXPECT_EQ(filesIn(dir.path()).size(), 2u);
 }
 
+// The records that could not be written are held and go first once the file can grow again:
+// nothing is missing and nothing comes twice. A journal that could not even be made is made
+// then, whole.
+TEST(StoreJournal, HeldRecordsGoFirstOnceTheFileCanGrowAgain) {
+    ScratchFolder dir;
+    const testing::ChildOutcome out = inChild([&] {
+        std::string said;
+        auto limit = [](rlim_t bytes) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit l{};
+            getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = std::min(bytes, l.rlim_max);
+            setrlimit(RLIMIT_FSIZE, &l);
+        };
+        limit(10);
+        JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+        said += w.outcome().ok() ? "made " : "not made ";
+        said += w.retrying() ? "retrying\n" : "given up\n";
+        w.seed(7);
+        limit(static_cast<rlim_t>(kHead.size() + 14));  // the header and two records
+        w.key(1);
+        w.key(2);
+        said += w.outcome().ok() ? "ok\n" : w.outcome().reason() + "\n";
+        limit(RLIM_INFINITY);
+        w.key(3);
+        said += w.outcome().ok() ? "ok\n" : w.outcome().reason() + "\n";
+        w.end("over");
+        return said + w.path().string();
+    });
+    ASSERT_EQ(out.status, 0);
+    std::istringstream said(out.said);
+    std::string made, full, mended, path;
+    std::getline(said, made);
+    std::getline(said, full);
+    std::getline(said, mended);
+    std::getline(said, path);
+    EXPECT_EQ(made, "not made retrying");
+    EXPECT_NE(full.find("File too large"), std::string::npos) << full;
+    EXPECT_EQ(mended, "ok");
+    EXPECT_EQ(contents(path), kHead + "seed 7\nkey 1\nkey 2\nkey 3\nend over\n");
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "no temporary file left behind";
+}
+
 TEST(StoreJournal, AReadOnlyFolderGivesReasonsAndKeepsTheFile) {
     ScratchFolder dir;
     const fs::path state = dir / "state";
