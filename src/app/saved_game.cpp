@@ -116,9 +116,9 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
         taken = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + file.string() +
+        std::string line = "crib: the unfinished game in " + store::shownName(file) +
                            " could not be played back (" + readable.reason() + ")";
-        line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
+        line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
                              : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + ", and a new game began");
         return Resume::PutAside;
@@ -139,10 +139,10 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
         if (kept.ok()) {
             taken.continueAfter(records);
             taken.end("over");
-            notes_.push_back("crib: the result of the game in " + file.string() +
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
                              ", which could not be kept when it ended, is kept now");
         } else {
-            notes_.push_back("crib: the result of the game in " + file.string() +
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
                              " could still not be kept (" + kept.reason() +
                              "); it will be tried again");
         }
@@ -222,11 +222,11 @@ void SavedGame::continueJournal() {
     if (!resumed_) return;
     const std::size_t replayed = replayer_ != nullptr ? replayer_->replayed() : 0;
     journal_.continueAfter(replayed);
-    const std::string file = journal_.path().string();
+    const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
-            : "; the whole file was kept as " + journal_.keptAside().filename().string();
+            : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
     if (replayed < replay_.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +

@@ -252,7 +252,7 @@ JournalReading unreadableJournal(const std::filesystem::path& file, int error, c
     JournalReading r;
     if (error == EFBIG) {
         r.damage = JournalDamage::tooLarge;
-        r.description = file.string() + " is larger than any game's journal (more than " +
+        r.description = shownName(file) + " is larger than any game's journal (more than " +
                         std::to_string(kLargestJournal >> 20) + " MiB)";
     } else {
         r.damage = JournalDamage::unreadable;
