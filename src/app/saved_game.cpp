@@ -233,8 +233,11 @@ void SavedGame::continueJournal() {
                          aside);
     } else if (reading_.damage != store::JournalDamage::none &&
                reading_.damage != store::JournalDamage::cutShort) {
-        notes_.push_back("crib: the saved game was damaged (" + reading_.description +
-                         "); it went on from the last move that could be read" + aside);
+        // Damage before its first move leaves nothing to go on from: the game began again.
+        notes_.push_back("crib: the saved game was damaged (" + reading_.description + "); " +
+                         (replayed == 0 ? "it began again from the first deal"
+                                        : "it went on from the last move that could be read") +
+                         aside);
     }
     publish();
 }

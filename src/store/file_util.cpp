@@ -108,6 +108,21 @@ bool isTimestamp(std::string_view text) {
     return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 60;
 }
 
+bool isText(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t n = utf8Length(s.substr(i));
+            if (n == 0 && s.size() - i >= 4) return false;
+            i += n == 0 ? s.size() - i : n;
+            continue;
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+        ++i;
+    }
+    return true;
+}
+
 bool isLowerWord(std::string_view s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });

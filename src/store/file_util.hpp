@@ -31,6 +31,11 @@ namespace detail {
 // True for text of the shape utcTimestamp writes that names a real date and time.
 bool isTimestamp(std::string_view text);
 
+// True for text: no byte below 0x20 but a tab, a line feed or a carriage return, no DEL, and
+// bytes above 0x7f only as UTF-8 characters (a character cut off at the very end counts as
+// text, the rest of it being past what was looked at).
+bool isText(std::string_view s);
+
 // The alphabets of the store's words, names and values.
 bool isLowerWord(std::string_view s);  // a-z, one or more
 // a-z, 0-9 and the characters of `more`, one or more
