@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "store/file_util.hpp"
+
 namespace crib {
 
 namespace {
@@ -366,7 +368,7 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> lines;
     for (const auto& [line, what] : said) {
-        std::string text = "crib: " + file.string();
+        std::string text = "crib: " + store::shownName(file);
         if (line > 0) text += ':' + std::to_string(line);
         lines.push_back(text + ": " + what);
     }

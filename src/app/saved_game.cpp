@@ -102,9 +102,9 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     auto putAside = [&](const std::string& why) {
         taken = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + file.string() +
+        std::string line = "crib: the unfinished game in " + store::shownName(file) +
                            " could not be played back (" + why + ")";
-        line += renamed.ok() ? "; it was put aside as " + renamed->filename().string()
+        line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
                              : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + ", and a new game began");
         return Resume::PutAside;
@@ -129,10 +129,10 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
         if (kept.ok()) {
             taken.continueAfter(records);
             taken.end("over");
-            notes_.push_back("crib: the result of the game in " + file.string() +
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
                              ", which could not be kept when it ended, is kept now");
         } else {
-            notes_.push_back("crib: the result of the game in " + file.string() +
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
                              " could still not be kept (" + kept.reason() +
                              "); it will be tried again");
         }
@@ -209,19 +209,22 @@ void SavedGame::continueJournal() {
     if (!resumed_) return;
     const std::size_t replayed = replayer_ != nullptr ? replayer_->replayed() : 0;
     journal_.continueAfter(replayed);
-    const std::string file = journal_.path().string();
+    const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
-            : "; the whole file was kept as " + journal_.keptAside().filename().string();
+            : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
     if (replayed < replay_.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +
                          aside);
     } else if (reading_.damage != store::JournalDamage::none &&
                reading_.damage != store::JournalDamage::cutShort) {
-        notes_.push_back("crib: the saved game was damaged (" + reading_.description +
-                         "); it went on from the last move that could be read" + aside);
+        // Damage before its first move leaves nothing to go on from: the game began again.
+        notes_.push_back("crib: the saved game was damaged (" + reading_.description + "); " +
+                         (replayed == 0 ? "it began again from the first deal"
+                                        : "it went on from the last move that could be read") +
+                         aside);
     }
     publish();
 }
@@ -251,6 +254,25 @@ void SavedGame::record(const Recorded& r) {
         journal_.key(static_cast<int>(r.value));
     }
     if (wasOk != journal_.outcome().ok()) publish();
+}
+
+Saving SavedGame::saving() const {
+    using Trouble = store::JournalWriter::Trouble;
+    if (journal_.outcome().ok()) return Saving::kept;
+    switch (journal_.trouble()) {
+        case Trouble::diskFull:
+            return Saving::diskFull;
+        case Trouble::notWritable:
+            return Saving::notWritable;
+        case Trouble::deviceError:
+            return Saving::deviceError;
+        case Trouble::tooLarge:
+            return Saving::sizeLimit;
+        case Trouble::none:
+        case Trouble::other:
+            break;
+    }
+    return Saving::failed;
 }
 
 store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {

@@ -63,6 +63,8 @@ class SavedGame : public RecordSink {
     void open() override;
     // Every seed and key the game takes from the player's side, once the replay is over.
     void record(const Recorded& r) override;
+    // Whether the journal holds every record so far, and if not, what kind of trouble it is.
+    Saving saving() const override;
     // The host that replays the journal: how far it got tells where the journal goes on.
     void replayedBy(const JournalHost& host) { replayer_ = &host; }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "record/settings.hpp"
+#include "store/file_util.hpp"
 
 namespace crib::report {
 namespace {
@@ -266,8 +267,8 @@ std::string skippedLinesNote(const std::filesystem::path& file, const store::Res
     }
     if (lines.size() > 5) numbers += ", ...";
     return "crib: " + plural(static_cast<std::int64_t>(lines.size()), "line", "lines") + " of " +
-           file.string() + " could not be read (line" + (lines.size() == 1 ? " " : "s ") + numbers +
-           ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
+           store::shownName(file) + " could not be read (line" + (lines.size() == 1 ? " " : "s ") +
+           numbers + ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
            (lines.size() == 1 ? "it is" : "they are");
 }
 

@@ -398,7 +398,7 @@ ResultsScan scanResultsFile(const std::filesystem::path& file,
         static_cast<std::uint64_t>(st.st_size) > kLargestResults) {
         ResultsScan scan;
         scan.outcome =
-            Outcome::failed(file.string() + " is larger than any results file (more than " +
+            Outcome::failed(shownName(file) + " is larger than any results file (more than " +
                             std::to_string(kLargestResults >> 30) + " GiB); it was not read");
         return scan;
     }

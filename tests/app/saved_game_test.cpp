@@ -504,3 +504,46 @@ TEST(SavedGame, TheResultOfAFinishedGameIsKept) {
 
 }  // namespace
 }  // namespace crib
+
+namespace crib {
+namespace {
+
+// The notes say what became of a damaged journal: damage where the terms stand puts it aside
+// whole; damage before its first move begins the game again, and says so.
+TEST(SavedGame, TheNoteOfADamagedJournalSaysWhatTheGameDid) {
+    const std::string head = "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\n";
+    struct Case {
+        std::string text;
+        bool resumed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {head + "option Length 121\nseed 1\n", false,
+         "(line 4 is not an option, so the game's terms are not known); it was put aside"},
+        {head + "option length 121\nkey -1\n", true,
+         "(line 5 is not a key line); it began again from the first deal"},
+        {head + "option length 121\nseed 1\nkey 2\r\n", true,
+         "(line 6 has Windows line ends (CR LF), where a journal has a line feed alone); it "
+         "went on from the last move that could be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        ScratchFolder home;
+        std::filesystem::create_directories(home / "state/crib");
+        store::testing::writeFile(home / "state/crib/game-20261222-053804-1.journal", c.text);
+        const Played played = playFor({}, envIn(home), 1);
+        bool found = false;
+        for (const std::string& note : played.notes)
+            found = found || note.find(c.said) != std::string::npos;
+        EXPECT_TRUE(found) << (played.notes.empty() ? "no note" : played.notes.front());
+        EXPECT_EQ(played.notes.end() != std::find_if(played.notes.begin(), played.notes.end(),
+                                                     [](const std::string& n) {
+                                                         return n.find("put aside") !=
+                                                                std::string::npos;
+                                                     }),
+                  !c.resumed);
+    }
+}
+
+}  // namespace
+}  // namespace crib
