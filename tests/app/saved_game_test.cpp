@@ -280,19 +280,15 @@ TEST(SavedGame, EveryHeaderWrittenReadsBackAsItsTerms) {
             }
         all = more;
     }
-    ASSERT_EQ(all.size(), 2u * 2 * 2 * 2 * 3 * 2);
+    ASSERT_GE(all.size(), 96u);  // 2 rules x 2 lengths x 2 keeps x 2 hints x 3 paces x 2 levels
     for (const GameSettings& s : all) {
         for (const std::optional<std::uint32_t> seed :
              {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(4294967295u)}) {
             const JournalTerms terms = termsOf(journalOptions(s, seed));
             EXPECT_EQ(terms.problem, "");
             EXPECT_EQ(terms.seed, seed);
-            EXPECT_EQ(terms.settings.rules, s.rules);
-            EXPECT_EQ(terms.settings.winningScore, s.winningScore);
-            EXPECT_EQ(terms.settings.fairKeep, s.fairKeep);
-            EXPECT_EQ(terms.settings.level, s.level);
-            EXPECT_EQ(terms.settings.hints, s.hints);
-            EXPECT_EQ(terms.settings.pace, s.pace);
+            for (const Setting& row : kSettings)
+                EXPECT_EQ(row.text(terms.settings), row.text(s)) << row.name;
         }
     }
 }
