@@ -281,10 +281,12 @@ Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode, 
 }
 
 int forEachLine(int fd, std::size_t longest,
-                const std::function<void(std::string_view line, bool tooLong)>& each) {
+                const std::function<void(std::string_view line, bool tooLong)>& each,
+                std::uint64_t limit) {
     std::string line;
     bool tooLong = false;
     std::vector<char> buffer(1 << 20);
+    std::uint64_t read = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
@@ -292,6 +294,8 @@ int forEachLine(int fd, std::size_t longest,
             return errno;
         }
         if (n == 0) break;
+        read += static_cast<std::uint64_t>(n);
+        if (read > limit) return EFBIG;  // it grew while it was read
         std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
         while (!chunk.empty()) {
             const std::size_t nl = chunk.find('\n');

@@ -110,9 +110,11 @@ std::string kindOfFile(unsigned mode);
 
 // Reads a file line by line, without holding more than one line: hands each line (without its
 // line feed; the last one even without it) to `each`, or, for a line longer than `longest`,
-// an empty view and `tooLong` true. Returns 0 or an errno.
+// an empty view and `tooLong` true. Reads no more than `limit` bytes: a file that grows past it
+// while it is read stops there, with EFBIG. Returns 0 or an errno.
 int forEachLine(int fd, std::size_t longest,
-                const std::function<void(std::string_view line, bool tooLong)>& each);
+                const std::function<void(std::string_view line, bool tooLong)>& each,
+                std::uint64_t limit);
 
 // Renames without replacing a file that has the name already. Returns 0 or an errno (EEXIST
 // when the name is taken).

@@ -1,10 +1,15 @@
 // File names as the notes show them: nothing in a name reaches the terminal as a control.
 #include "store/file_util.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/saved_game.hpp"
@@ -69,6 +74,32 @@ TEST(StoreShownName, AJournalsNameInTheNotesIsShownAsText) {
     const auto folder = readJournal(state / ("game-\x1b[2J.journal"));
     EXPECT_NE(folder.description.find("game-\\x1b[2J.journal"), std::string::npos)
         << folder.description;
+}
+
+// A file read line by line that grows while it is read stops at the limit, with EFBIG; one
+// that stays at the limit is read to its end.
+TEST(StoreForEachLine, AFileThatGrowsWhileItIsReadStopsAtTheLimit) {
+    testing::ScratchFolder dir;
+    const std::filesystem::path file = dir / "growing";
+    testing::writeFile(file, "one\ntwo\n");
+    auto read = [&](std::uint64_t limit, bool grow) {
+        detail::Opened opened = detail::openRegular(file, O_RDONLY);
+        std::vector<std::string> lines;
+        const int error = detail::forEachLine(
+            opened.fd.get(), 100,
+            [&](std::string_view line, bool) {
+                if (grow && lines.empty()) {
+                    std::ofstream(file, std::ios::app) << std::string(3 << 20, 'x') << "\n";
+                }
+                lines.emplace_back(line);
+            },
+            limit);
+        return std::pair{error, lines.size()};
+    };
+    EXPECT_EQ(read(8, false), (std::pair{0, std::size_t{2}})) << "at the limit";
+    EXPECT_EQ(read(7, false).first, EFBIG) << "one past it";
+    testing::writeFile(file, "one\ntwo\n");
+    EXPECT_EQ(read(1 << 20, true).first, EFBIG) << "grown past it while read";
 }
 
 }  // namespace
