@@ -10,7 +10,7 @@
 
 #include "store/journal.hpp"
 #include "store/journal_folder.hpp"
-#include "store_test_child.hpp"
+#include "support/store_test_child.hpp"
 
 namespace crib::store {
 namespace {
