@@ -51,8 +51,9 @@ constexpr CommandOption kCommandLine[] = {
     gameOption("--hints")
         .sets("hints", "on")
         .helps("? at the discards and in the play tells the best choice"),
-    action("--stats", Options::Action::Stats).helps("the results of the games finished so far"),
-    action("--review", Options::Action::Review)
+    actionOption("--stats", Options::Action::Stats)
+        .helps("the results of the games finished so far"),
+    actionOption("--review", Options::Action::Review)
         .value("FILE", Takes::OptionalFile)
         .does(
             [](Options& o, std::string_view file) {
@@ -61,8 +62,8 @@ constexpr CommandOption kCommandLine[] = {
             },
             "a file")
         .helps("each hand of the last game (or of the journal FILE) told again"),
-    action("--help", Options::Action::Help),
-    action("--version", Options::Action::Version),
+    actionOption("--help", Options::Action::Help),
+    actionOption("--version", Options::Action::Version),
 };
 
 const CommandOption* findOption(std::span<const CommandOption> table, std::string_view name) {

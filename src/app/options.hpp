@@ -110,14 +110,14 @@ constexpr CommandOption gameOption(std::string_view name) {
     o.name = name;
     return o;
 }
-constexpr CommandOption action(std::string_view name, Options::Action what) {
+constexpr CommandOption actionOption(std::string_view name, Options::Action what) {
     CommandOption o = gameOption(name);
     o.kind = OptionKind::Action;
     o.action = what;
     return o;
 }
 // An option that goes only with the action `with` ("--json" with "--analyze").
-constexpr CommandOption actionOption(std::string_view name, std::string_view with) {
+constexpr CommandOption optionOfAction(std::string_view name, std::string_view with) {
     CommandOption o = gameOption(name);
     o.kind = OptionKind::OfAction;
     o.with = with;

@@ -367,7 +367,7 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
                                             return std::string(o.seed ? "" : "takes a number");
                                         })
                                         .helps("the game seeded N again"));
-    table.push_back(actionOption("--json", "--review")
+    table.push_back(optionOfAction("--json", "--review")
                         .does([](Options& o, std::string_view) {
                             o.newGame = true;
                             return std::string();
