@@ -23,6 +23,15 @@ constexpr CommandOption kCommandLine[] = {
             return noProblem();
         })
         .helps("a new game; an unfinished one is kept, marked abandoned"),
+    gameOption("--resume")
+        .value("G")
+        .does(
+            [](Options& o, std::string_view name) {
+                o.resumeName = std::string(name);
+                return name.empty() ? "needs the name of a game" : noProblem();
+            },
+            "the name of a game")
+        .helps("the unfinished game G (as --games names it), not the latest one"),
     gameOption("--seed")
         .value("N")
         .does(
@@ -45,14 +54,14 @@ constexpr CommandOption kCommandLine[] = {
         .helps("the computer keeps its cards without a look at the turn-up"),
     gameOption("--level").value("L").sets("level").helps(
         "normal: the game's own computer; strong: one that sees only what\n"
-        "a player at the table sees, keeps by the value of hand, box and\n"
-        "play to come, plays each card for the best margin over the rest\n"
-        "of the play, and near the end of the game for its chance to win"),
+        "a player sees, plays for the best margin and its chance to win"),
     gameOption("--hints")
         .sets("hints", "on")
         .helps("? at the discards and in the play tells the best choice"),
     actionOption("--stats", Options::Action::Stats)
         .helps("the results of the games finished so far"),
+    actionOption("--games", Options::Action::Games)
+        .helps("the unfinished games: when each began, the scores, the terms"),
     actionOption("--review", Options::Action::Review)
         .value("FILE", Takes::OptionalFile)
         .does(
@@ -279,6 +288,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     // Nor does an option of an action to a game or another action.
     if (ofAction != nullptr && actionName != ofAction->with)
         return fail(std::string(ofAction->name) + " goes only with " + std::string(ofAction->with));
+    // A game taken up keeps its own terms: only the session's settings go with it.
+    if (o.resumeName) {
+        if (o.newGame) return fail("--resume goes without --new");
+        if (o.seed) return fail("--resume goes without --seed");
+        for (const Setting& row : kSettings)
+            if (row.scope == SettingScope::Game && o.gives(row))
+                return fail("--resume goes without a term of a new game (" + std::string(row.name) +
+                            ")");
+    }
     return parsed;
 }
 

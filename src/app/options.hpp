@@ -18,11 +18,12 @@
 namespace crib {
 
 struct Options {
-    enum class Action { Play, Help, Version, Stats, Review };
+    enum class Action { Play, Help, Version, Stats, Review, Games };
     Action action = Action::Play;
     bool newGame = false;                   // --new: leave an unfinished game as abandoned
     std::optional<std::uint32_t> seed;      // --seed N: a game that can be played again
     std::optional<std::string> reviewFile;  // --review FILE; without FILE the latest game
+    std::optional<std::string> resumeName;  // --resume NAME: that unfinished game (--games)
 
     // The settings asked for: each of `given` stands in `asked`. The command line gives terms
     // of a new game (an unfinished game on other terms is set aside) and the session's hints
