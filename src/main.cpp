@@ -16,6 +16,7 @@
 #include "host/terminal_host.hpp"
 #include "report/review.hpp"
 #include "report/stats.hpp"
+#include "store/file_util.hpp"
 #include "store/paths.hpp"
 #include "store/results.hpp"
 
@@ -62,14 +63,15 @@ int printReview(const crib::Options& options) {
     // if it is a regular file.
     const crib::store::JournalReading reading =
         crib::store::readJournal(file, options.reviewFile.has_value());
+    const std::string shown = crib::store::shownName(file);
     if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
                      readable.reason().c_str());
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
     if (!terms.problem.empty()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
                      terms.problem.c_str());
         return 1;
     }
@@ -87,9 +89,9 @@ int printReview(const crib::Options& options) {
         std::fprintf(stderr,
                      "crib: %s: the moves stop fitting the game at line %zu; the review ends "
                      "there, and the rest of the file is left as it is\n",
-                     file.c_str(), reading.lineOf(review.replayed));
+                     shown.c_str(), reading.lineOf(review.replayed));
     } else if (!reading.description.empty()) {
-        std::fprintf(stderr, "crib: %s: %s\n", file.c_str(), reading.description.c_str());
+        std::fprintf(stderr, "crib: %s: %s\n", shown.c_str(), reading.description.c_str());
     }
     return 0;
 }

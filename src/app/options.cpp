@@ -6,75 +6,11 @@
 #include <string_view>
 #include <utility>
 
+#include "store/file_util.hpp"
+
 namespace crib {
 
 namespace {
-
-// What an option of the command line is: an option of a game, or an action that goes alone.
-enum class OptionKind { Game, Action };
-// What follows its name: nothing, a value (the next word, or after '='), or a file that may
-// be left out (the next word unless it is another option).
-enum class Takes { Nothing, Value, OptionalFile };
-
-// One option of the command line. The parser, the usage line and --help are made from these.
-struct CommandOption {
-    std::string_view name;
-    OptionKind kind = OptionKind::Game;
-    Takes takes = Takes::Nothing;
-    // How the usage line and --help name its value (the usage lists a setting's values).
-    std::string_view valueName;
-    // The setting it sets (record/settings.hpp): to `to`, or to the value given.
-    std::string_view setting;
-    std::string_view to;
-    Options::Action action = Options::Action::Play;
-    // What it does besides: "" or what is wrong with the value, after the option's name.
-    std::string (*take)(Options&, std::string_view value) = nullptr;
-    // What the parser says is missing when no value follows, after "needs" (a setting's
-    // values when it is left empty).
-    std::string_view needs;
-    // --help's words for it, a line each, beside its name; an option without any is left out
-    // of that list.
-    std::string_view help;
-
-    // The row, a step at a time.
-    constexpr CommandOption sets(std::string_view name_, std::string_view to_ = {}) const {
-        CommandOption o = *this;
-        o.setting = name_;
-        o.to = to_;
-        return o;
-    }
-    constexpr CommandOption value(std::string_view name_, Takes takes_ = Takes::Value) const {
-        CommandOption o = *this;
-        o.takes = takes_;
-        o.valueName = name_;
-        return o;
-    }
-    constexpr CommandOption does(std::string (*take_)(Options&, std::string_view),
-                                 std::string_view needs_ = {}) const {
-        CommandOption o = *this;
-        o.take = take_;
-        o.needs = needs_;
-        return o;
-    }
-    constexpr CommandOption helps(std::string_view help_) const {
-        CommandOption o = *this;
-        o.help = help_;
-        return o;
-    }
-};
-
-// An option of a game, and an action that goes alone.
-constexpr CommandOption gameOption(std::string_view name) {
-    CommandOption o;
-    o.name = name;
-    return o;
-}
-constexpr CommandOption action(std::string_view name, Options::Action what) {
-    CommandOption o = gameOption(name);
-    o.kind = OptionKind::Action;
-    o.action = what;
-    return o;
-}
 
 std::string noProblem() { return {}; }
 
@@ -122,10 +58,11 @@ constexpr CommandOption kCommandLine[] = {
     gameOption("--hints")
         .sets("hints", "on")
         .helps("? at the discards and in the play tells the best choice"),
-    action("--stats", Options::Action::Stats).helps("the results of the games finished so far"),
-    action("--games", Options::Action::Games)
+    actionOption("--stats", Options::Action::Stats)
+        .helps("the results of the games finished so far"),
+    actionOption("--games", Options::Action::Games)
         .helps("the unfinished games: when each began, the scores, the terms"),
-    action("--review", Options::Action::Review)
+    actionOption("--review", Options::Action::Review)
         .value("FILE", Takes::OptionalFile)
         .does(
             [](Options& o, std::string_view file) {
@@ -134,19 +71,19 @@ constexpr CommandOption kCommandLine[] = {
             },
             "a file")
         .helps("each hand of the last game (or of the journal FILE) told again"),
-    action("--help", Options::Action::Help),
-    action("--version", Options::Action::Version),
+    actionOption("--help", Options::Action::Help),
+    actionOption("--version", Options::Action::Version),
 };
 
-const CommandOption* findOption(std::string_view name) {
-    for (const CommandOption& option : kCommandLine)
+const CommandOption* findOption(std::span<const CommandOption> table, std::string_view name) {
+    for (const CommandOption& option : table)
         if (option.name == name) return &option;
     return nullptr;
 }
 
 // The option as the usage line shows it: "--seed N", "--pace slow|normal|fast",
 // "--review [FILE]".
-std::string usageOf(const CommandOption& option) {
+std::string usageOfOne(const CommandOption& option) {
     std::string text(option.name);
     const std::string value = !option.setting.empty() && option.to.empty()
                                   ? setting(option.setting).valuesText("|")
@@ -159,30 +96,6 @@ std::string usageOf(const CommandOption& option) {
 constexpr std::size_t kColumns = 80;
 constexpr std::size_t kHelpColumn = 15;  // where the words of --help's options begin
 
-std::string makeUsage() {
-    const std::string lead = "usage: crib";
-    std::string text;
-    std::string line = lead;
-    for (const CommandOption& option : kCommandLine) {
-        if (option.kind != OptionKind::Game) continue;
-        const std::string item = " [" + usageOf(option) + "]";
-        if (line.size() + item.size() > kColumns) {
-            text += line + "\n";
-            line = std::string(lead.size(), ' ');
-        }
-        line += item;
-    }
-    text += line + "\n";
-    line = std::string(lead.size() - 4, ' ') + "crib";
-    const char* between = " ";
-    for (const CommandOption& option : kCommandLine) {
-        if (option.kind != OptionKind::Action) continue;
-        line += between + usageOf(option);
-        between = " | ";
-    }
-    return text + line + "\n";
-}
-
 // The rules side by side, the keys in full and the files are in the manual page.
 constexpr std::string_view kHelpEnd =
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
@@ -190,11 +103,56 @@ constexpr std::string_view kHelpEnd =
     "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws,\n"
     "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).\n";
 
+// "--help, --version and --stats": the names of the options of a kind.
+std::string namesOf(std::span<const CommandOption> table, OptionKind kind) {
+    std::vector<std::string_view> names;
+    for (const CommandOption& option : table)
+        if (option.kind == kind) names.push_back(option.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 < names.size() ? ", " : " and ";
+        text += names[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::span<const CommandOption> commandLine() { return kCommandLine; }
+
+std::string usageOf(std::span<const CommandOption> table) {
+    const std::string lead = "usage: crib";
+    std::string text;
+    std::string line = lead;
+    for (const CommandOption& option : table) {
+        if (option.kind != OptionKind::Game) continue;
+        const std::string item = " [" + usageOfOne(option) + "]";
+        if (line.size() + item.size() > kColumns) {
+            text += line + "\n";
+            line = std::string(lead.size(), ' ');
+        }
+        line += item;
+    }
+    text += line + "\n";
+    // The actions, each with its own options.
+    line = std::string(lead.size() - 4, ' ') + "crib";
+    const char* between = " ";
+    for (const CommandOption& option : table) {
+        if (option.kind != OptionKind::Action) continue;
+        line += between + usageOfOne(option);
+        for (const CommandOption& of : table)
+            if (of.kind == OptionKind::OfAction && of.with == option.name)
+                line += " [" + usageOfOne(of) + "]";
+        between = " | ";
+    }
+    return text + line + "\n";
+}
+
 // One screen of 80 by 24: the usage and every option first.
-std::string makeHelp() {
-    std::string text = usageText();
+std::string helpOf(std::span<const CommandOption> table) {
+    std::string text = usageOf(table);
     text += "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.\n";
-    for (const CommandOption& option : kCommandLine) {
+    for (const CommandOption& option : table) {
         if (option.help.empty()) continue;
         std::string lead(2, ' ');
         lead += option.name;
@@ -216,28 +174,13 @@ std::string makeHelp() {
     return text += kHelpEnd;
 }
 
-// "--help, --version and --stats": the names of the options of a kind.
-std::string namesOf(OptionKind kind) {
-    std::vector<std::string_view> names;
-    for (const CommandOption& option : kCommandLine)
-        if (option.kind == kind) names.push_back(option.name);
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 < names.size() ? ", " : " and ";
-        text += names[i];
-    }
-    return text;
-}
-
-}  // namespace
-
 const std::string& usageText() {
-    static const std::string text = makeUsage();
+    static const std::string text = usageOf(commandLine());
     return text;
 }
 
 const std::string& helpText() {
-    static const std::string text = makeHelp();
+    static const std::string text = helpOf(commandLine());
     return text;
 }
 
@@ -269,7 +212,8 @@ std::optional<std::uint32_t> seedNamed(std::string_view text) {
     return value;
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           std::span<const CommandOption> table) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     auto fail = [&](std::string message) {
@@ -277,7 +221,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return parsed;
     };
     int actions = 0;
-    std::string actionName, gameOption;  // the first of each kind given
+    std::string actionName, gameOption;       // the first of each kind given
+    const CommandOption* ofAction = nullptr;  // the first option of an action given
     std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -289,7 +234,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             hasValue = true;
         }
         const std::string name(arg);
-        const CommandOption* option = findOption(arg);
+        const CommandOption* option = findOption(table, arg);
         if (option != nullptr && option->takes == Takes::Nothing && hasValue)
             return fail(name + " takes no value");
         if (arg.starts_with("--")) {
@@ -300,6 +245,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (option == nullptr) return fail("unknown option '" + std::string(args[i]) + "'");
         const Setting* row = option->setting.empty() ? nullptr : &setting(option->setting);
         if (option->kind == OptionKind::Game && gameOption.empty()) gameOption = name;
+        if (option->kind == OptionKind::OfAction && ofAction == nullptr) ofAction = option;
         if (option->kind == OptionKind::Action) {
             o.action = option->action;
             ++actions;
@@ -307,14 +253,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (option->takes == Takes::Value && !hasValue) {
             if (i + 1 >= args.size())
-                return fail(
-                    name + " needs " +
-                    (option->needs.empty() ? row->valuesText() : std::string(option->needs)));
+                return fail(name + " needs " +
+                            (!option->needs.empty() ? std::string(option->needs)
+                             : row != nullptr       ? row->valuesText()
+                                                    : std::string("a value")));
             value = args[++i];
             hasValue = true;
         } else if (option->takes == Takes::OptionalFile) {
             if (hasValue && value.empty())
-                return fail(name + "= needs " + std::string(option->needs));
+                return fail(name + "= needs " +
+                            (option->needs.empty() ? "a value" : std::string(option->needs)));
             if (!hasValue && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
                 value = args[++i];
                 hasValue = true;
@@ -333,10 +281,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!problem.empty()) return fail(name + " " + problem);
         }
     }
-    if (actions > 1) return fail(namesOf(OptionKind::Action) + " go alone");
+    if (actions > 1) return fail(namesOf(table, OptionKind::Action) + " go alone");
     // The options of a game mean nothing to the others: a slip, said rather than ignored.
     if (actions == 1 && !gameOption.empty())
         return fail(actionName + " goes alone, without " + gameOption);
+    // Nor does an option of an action to a game or another action.
+    if (ofAction != nullptr && actionName != ofAction->with)
+        return fail(std::string(ofAction->name) + " goes only with " + std::string(ofAction->with));
     // A game taken up keeps its own terms: only the session's settings go with it.
     if (o.resumeName) {
         if (o.newGame) return fail("--resume goes without --new");
@@ -384,7 +335,7 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> lines;
     for (const auto& [line, what] : said) {
-        std::string text = "crib: " + file.string();
+        std::string text = "crib: " + store::shownName(file);
         if (line > 0) text += ':' + std::to_string(line);
         lines.push_back(text + ": " + what);
     }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/settings.hpp"
@@ -47,14 +49,96 @@ struct Options {
     bool asksOtherTerms(const GameSettings& terms) const;
 };
 
+// What an option of the command line is: an option of a game, an action that goes alone, or an
+// option of an action (`with`), which goes only with that action.
+enum class OptionKind { Game, Action, OfAction };
+// What follows its name: nothing, a value (the next word, or after '='), or a file that may
+// be left out (the next word unless it is another option).
+enum class Takes { Nothing, Value, OptionalFile };
+
+// One option of the command line. The parser, the usage line and --help are made from these.
+struct CommandOption {
+    std::string_view name;
+    OptionKind kind = OptionKind::Game;
+    Takes takes = Takes::Nothing;
+    // How the usage line and --help name its value (the usage lists a setting's values).
+    std::string_view valueName;
+    // The setting it sets (record/settings.hpp): to `to`, or to the value given.
+    std::string_view setting;
+    std::string_view to;
+    Options::Action action = Options::Action::Play;
+    // For an option of an action: that action's name.
+    std::string_view with;
+    // What it does besides: "" or what is wrong with the value, after the option's name.
+    std::string (*take)(Options&, std::string_view value) = nullptr;
+    // What the parser says is missing when no value follows, after "needs" (a setting's
+    // values when it is left empty).
+    std::string_view needs;
+    // --help's words for it, a line each, beside its name; an option without any is left out
+    // of that list.
+    std::string_view help;
+
+    // The row, a step at a time.
+    constexpr CommandOption sets(std::string_view name_, std::string_view to_ = {}) const {
+        CommandOption o = *this;
+        o.setting = name_;
+        o.to = to_;
+        return o;
+    }
+    constexpr CommandOption value(std::string_view name_, Takes takes_ = Takes::Value) const {
+        CommandOption o = *this;
+        o.takes = takes_;
+        o.valueName = name_;
+        return o;
+    }
+    constexpr CommandOption does(std::string (*take_)(Options&, std::string_view),
+                                 std::string_view needs_ = {}) const {
+        CommandOption o = *this;
+        o.take = take_;
+        o.needs = needs_;
+        return o;
+    }
+    constexpr CommandOption helps(std::string_view help_) const {
+        CommandOption o = *this;
+        o.help = help_;
+        return o;
+    }
+};
+
+// The start of a row: an option of a game, an action that goes alone.
+constexpr CommandOption gameOption(std::string_view name) {
+    CommandOption o;
+    o.name = name;
+    return o;
+}
+constexpr CommandOption actionOption(std::string_view name, Options::Action what) {
+    CommandOption o = gameOption(name);
+    o.kind = OptionKind::Action;
+    o.action = what;
+    return o;
+}
+// An option that goes only with the action `with` ("--json" with "--analyze").
+constexpr CommandOption optionOfAction(std::string_view name, std::string_view with) {
+    CommandOption o = gameOption(name);
+    o.kind = OptionKind::OfAction;
+    o.with = with;
+    return o;
+}
+
 struct ParsedOptions {
     Options options;
     std::string error;  // empty when the command line was understood
 };
 
-// Reads the arguments after the program's name. Long options only; "--pace=fast" and
-// "--pace fast" both work.
-ParsedOptions parseOptions(const std::vector<std::string>& args);
+// The options of the command line, in the order the usage line and --help give them (the table
+// stands in options.cpp). A new option is a row there: the parser, the usage and --help take it
+// from the table.
+std::span<const CommandOption> commandLine();
+
+// Reads the arguments after the program's name by the options of `table`. Long options only;
+// "--pace=fast" and "--pace fast" both work.
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           std::span<const CommandOption> table = commandLine());
 
 // A seed as the command line and the journal write it: a whole number from 0 to 4294967295.
 std::optional<std::uint32_t> seedNamed(std::string_view text);
@@ -71,8 +155,10 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
 std::vector<std::string> applyConfigFile(Options& options, const store::Environment& env);
 
 // The usage line, for standard error, and the text of --help, both made from the table of the
-// command line's options (options.cpp).
+// command line's options.
 const std::string& usageText();
 const std::string& helpText();
+std::string usageOf(std::span<const CommandOption> table);
+std::string helpOf(std::span<const CommandOption> table);
 
 }  // namespace crib

@@ -164,9 +164,9 @@ void SavedGame::act(StartReading& r) {
 void SavedGame::putAside(StartReading& r, std::size_t i) {
     const std::filesystem::path& file = r.paths[i];
     const auto renamed = store::renameDamaged(file);
-    std::string line = "crib: the unfinished game in " + shownName(file.string()) +
+    std::string line = "crib: the unfinished game in " + store::shownName(file) +
                        " could not be played back (" + r.found.games[i].damage + ")";
-    line += renamed.ok() ? "; it was put aside as " + shownName(renamed->filename().string())
+    line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
                          : ", nor put aside (" + renamed.reason() + ")";
     notes_.push_back(line + (plan_.game == StartPlan::Game::New ? ", and a new game began" : ""));
 }
@@ -175,7 +175,7 @@ void SavedGame::putAside(StartReading& r, std::size_t i) {
 // the next start.
 void SavedGame::keepOver(StartReading& r, std::size_t i) {
     const ReviewedGame& played = r.played[i];
-    const std::string file = shownName(r.paths[i].string());
+    const std::string file = store::shownName(r.paths[i]);
     store::ResultRecord result = resultOf(played.record, r.terms[i].settings,
                                           played.youWon ? Player::User : Player::Computer);
     result.game = r.paths[i].filename().string();
@@ -208,7 +208,7 @@ void SavedGame::giveUp(store::JournalWriter& taken) {
 // The unfinished games left as they are, and how to reach them.
 void SavedGame::sayWaiting(const StartReading& r) {
     if (plan_.waiting.size() == 1) {
-        const std::string name = shownName(r.found.games[plan_.waiting[0]].name);
+        const std::string name = store::shownText(r.found.games[plan_.waiting[0]].name);
         notes_.push_back("crib: another unfinished game waits, in " + name + ": crib --resume " +
                          name + " plays it");
     } else if (plan_.waiting.size() > 1) {
@@ -243,19 +243,22 @@ void SavedGame::continueJournal(std::size_t replayed) {
     if (stage_ != Stage::Taken) return;
     stage_ = Stage::Writing;
     journal_.continueAfter(replayed);
-    const std::string file = shownName(journal_.path().string());
+    const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
-            : "; the whole file was kept as " + journal_.keptAside().filename().string();
+            : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
     if (replayed < replay_.records.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +
                          aside);
     } else if (reading_.damage != store::JournalDamage::none &&
                reading_.damage != store::JournalDamage::cutShort) {
-        notes_.push_back("crib: the saved game was damaged (" + reading_.description +
-                         "); it went on from the last move that could be read" + aside);
+        // Damage before its first move leaves nothing to go on from: the game began again.
+        notes_.push_back("crib: the saved game was damaged (" + reading_.description + "); " +
+                         (replayed == 0 ? "it began again from the first deal"
+                                        : "it went on from the last move that could be read") +
+                         aside);
     }
     publish();
 }
@@ -284,6 +287,25 @@ void SavedGame::record(const Recorded& r) {
         journal_.key(static_cast<int>(r.value));
     }
     if (wasOk != journal_.outcome().ok()) publish();
+}
+
+Saving SavedGame::saving() const {
+    using Trouble = store::JournalWriter::Trouble;
+    if (journal_.outcome().ok()) return Saving::kept;
+    switch (journal_.trouble()) {
+        case Trouble::diskFull:
+            return Saving::diskFull;
+        case Trouble::notWritable:
+            return Saving::notWritable;
+        case Trouble::deviceError:
+            return Saving::deviceError;
+        case Trouble::tooLarge:
+            return Saving::sizeLimit;
+        case Trouble::none:
+        case Trouble::other:
+            break;
+    }
+    return Saving::failed;
 }
 
 store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
@@ -344,7 +366,7 @@ void SavedGame::publish() {
 std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
     std::vector<std::string> lines;
     for (const store::UnfinishedJournal& u : store::listUnfinished(folder)) {
-        std::string line = shownName(u.path.filename().string());
+        std::string line = store::shownText(u.path.filename().string());
         const store::JournalReading reading = store::readJournal(u.path);
         if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
             lines.push_back(line + "  cannot be played back (" + readable.reason() + ")");

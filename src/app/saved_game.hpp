@@ -69,6 +69,8 @@ class SavedGame {
     void open();
     // Every seed and key the game takes from the player's side, once the replay is over.
     void record(const Recorded& r);
+    // Whether the journal holds every record so far, and if not, what kind of trouble it is.
+    Saving saving() const;
 
     // The game is over (`replayed` records into its replay, for a game that ends there): its
     // result is kept, the journal closed (left open for the next start when the result could

@@ -23,6 +23,7 @@ class Session::Link : public RecordSink {
         front_.firstScreenOut([this] { saved_.open(); });
     }
     void record(const Recorded& r) override { saved_.record(r); }
+    Saving saving() const override { return saved_.saving(); }
 
   private:
     SavedGame& saved_;

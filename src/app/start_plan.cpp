@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace crib {
+#include "store/file_util.hpp"
 
-std::string shownName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+namespace crib {
 
 namespace {
 
@@ -45,19 +31,21 @@ std::optional<std::size_t> named(const StartFound& found, const std::string& nam
     const auto it = std::find_if(games.begin(), games.end(),
                                  [&](const FoundGame& g) { return g.name == name; });
     if (it == games.end()) {
-        why = "crib: there is no unfinished game " + shownName(name) + " (crib --games lists them)";
+        why = "crib: there is no unfinished game " + store::shownText(name) +
+              " (crib --games lists them)";
         return std::nullopt;
     }
     switch (it->state) {
         case State::InPlay:
-            why = "crib: the game in " + shownName(name) + " is being played in another terminal";
+            why = "crib: the game in " + store::shownText(name) +
+                  " is being played in another terminal";
             return std::nullopt;
         case State::Damaged:
-            why = "crib: the game in " + shownName(name) + " cannot be played back (" + it->damage +
-                  ")";
+            why = "crib: the game in " + store::shownText(name) + " cannot be played back (" +
+                  it->damage + ")";
             return std::nullopt;
         case State::Over:
-            why = "crib: the game in " + shownName(name) + " is over";
+            why = "crib: the game in " + store::shownText(name) + " is over";
             return std::nullopt;
         case State::Waiting:
             break;
@@ -78,7 +66,7 @@ StartPlan planStart(const StartFound& found, const Options& options) {
     if (options.resumeName) resume = std::filesystem::path(*options.resumeName).filename().string();
     if (found.folder != StartFound::Folder::Ready) {
         if (resume)
-            return refused("crib: there is no unfinished game " + shownName(*resume) +
+            return refused("crib: there is no unfinished game " + store::shownText(*resume) +
                            " (crib --games lists them)");
         plan.makeFolder = found.folder == StartFound::Folder::Missing;
         return plan;
@@ -120,7 +108,7 @@ StartPlan planStart(const StartFound& found, const Options& options) {
         for (const FoundGame& g : games) {
             if (g.state == State::InPlay)
                 return refused("crib: a game is being played in another terminal (" +
-                               shownName(g.name) + "); crib --new starts another beside it");
+                               store::shownText(g.name) + "); crib --new starts another beside it");
         }
     }
     for (std::size_t i = 0; i < games.size(); ++i) {

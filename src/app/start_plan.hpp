@@ -58,10 +58,6 @@ struct StartPlan {
     std::string refusal;  // Refused: the line that says why, for standard error
 };
 
-// A file's name as a message shows it: a control character as \x1b and the like, so that no
-// name can work the terminal.
-std::string shownName(std::string_view name);
-
 // `options`: the command line's, over the config file's.
 StartPlan planStart(const StartFound& found, const Options& options);
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "record/settings.hpp"
+#include "store/file_util.hpp"
 
 namespace crib::report {
 namespace {
@@ -76,8 +77,9 @@ void chart(std::string& out, const StatsTally::Section& s) {
     addLine(out, "         " + labels);
 }
 
-const Setting& kLevel = setting("level");
-const Setting& kKeep = setting("keep");
+// The defaults of the computer's terms, as the results name them.
+const std::string_view kNormalLevel = setting("level").byDefault();
+const std::string_view kTurnUpKeep = setting("keep").byDefault();
 
 // The standard rules as the results name them.
 std::string_view standardRules() {
@@ -85,11 +87,12 @@ std::string_view standardRules() {
     s.rules = RuleSet::Standard;
     return setting("rules").text(s);
 }
+const std::string_view kStandardRules = standardRules();
 
 // Who the games were against, after the rules: nothing for the game's own computer.
 std::string against(const std::string& level, const std::string& keep) {
-    if (level != kLevel.byDefault()) return format(", against the %.20s computer", level.c_str());
-    if (keep != kKeep.byDefault()) return format(", against the %.20s computer", keep.c_str());
+    if (level != kNormalLevel) return format(", against the %.20s computer", level.c_str());
+    if (keep != kTurnUpKeep) return format(", against the %.20s computer", keep.c_str());
     return {};
 }
 
@@ -165,16 +168,17 @@ Opponent opponentOf(const store::ResultRecord& game) {
 
 bool StatsTally::Kind::operator<(const Kind& other) const {
     if (length != other.length) return length > other.length;
-    static const std::string_view kStandard = standardRules();
-    const bool standard = rules == kStandard, otherStandard = other.rules == kStandard;
+    const bool standard = rules == kStandardRules, otherStandard = other.rules == kStandardRules;
     if (standard != otherStandard) return standard;
     if (rules != other.rules) return rules < other.rules;
     // The game's own computer first, then the fair one, then the other levels.
-    auto rank = [](const Kind& k) {
-        return std::tuple(k.level != kLevel.byDefault(), k.level, k.keep != kKeep.byDefault(),
-                          k.keep);
-    };
-    return std::tuple(rank(*this), others) < std::tuple(rank(other), other.others);
+    const bool leveled = level != kNormalLevel, otherLeveled = other.level != kNormalLevel;
+    if (leveled != otherLeveled) return otherLeveled;
+    if (level != other.level) return level < other.level;
+    const bool fair = keep != kTurnUpKeep, otherFair = other.keep != kTurnUpKeep;
+    if (fair != otherFair) return otherFair;
+    if (keep != other.keep) return keep < other.keep;
+    return others < other.others;
 }
 
 void StatsTally::add(const store::ResultRecord& g) {
@@ -182,8 +186,9 @@ void StatsTally::add(const store::ResultRecord& g) {
     if (g.youWon) ++won_;
     const Opponent opponent = opponentOf(g);
     // Above the normal level the computer never looks at the turn-up: its keep is its own.
-    const std::string keep = opponent.level == kLevel.byDefault() ? opponent.keep : "";
-    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep, otherTerms(g)}];
+    const std::string keep = opponent.level == kNormalLevel ? opponent.keep : "";
+    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep,
+                                g.extra.empty() ? std::string() : otherTerms(g)}];
     ++s.games;
     const Skunk skunk = skunkOf(g.youWon ? g.me : g.you, g.length);
     if (g.youWon) {
@@ -266,8 +271,8 @@ std::string skippedLinesNote(const std::filesystem::path& file, const store::Res
     }
     if (lines.size() > 5) numbers += ", ...";
     return "crib: " + plural(static_cast<std::int64_t>(lines.size()), "line", "lines") + " of " +
-           file.string() + " could not be read (line" + (lines.size() == 1 ? " " : "s ") + numbers +
-           ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
+           store::shownName(file) + " could not be read (line" + (lines.size() == 1 ? " " : "s ") +
+           numbers + ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
            (lines.size() == 1 ? "it is" : "they are");
 }
 

@@ -30,13 +30,16 @@
 // version: a crib that does not know it reads the game up to it, and puts the rest aside as
 // damage, whole and with a note; it misreads nothing, so the version stays 1.)
 //
-// A journal is a few kilobytes (a game to 121 takes some two thousand records); a file larger
-// than kLargestJournal, or with a line longer than kLongestJournalLine, is no game's and is
-// refused whole. A last line without its line feed is the record being written when the game
-// stopped only while it could be the start of a record; anything else there is damage.
+// A journal is a few kilobytes (a whole game to 121 takes some 200 to 300 records, under 2 KB
+// of them: bench/journal_size.cpp); a file larger than kLargestJournal, or with a line longer
+// than kLongestJournalLine, is no game's and is refused whole. The writer shares both caps: it
+// never writes a journal the reader would refuse, and keeps kJournalEndRoom for the end line. A
+// last line without its line feed is the record being written when the game stopped only while it
+// could be the start of a record; anything else there is damage.
 //
-// Every record is appended with one write(2) and flushed with fdatasync(2) before the game goes
-// on, so a crash, kill -9 or power cut loses at most the record being written. While a game is
+// Every record is appended with one write(2) (together with any the writer holds from earlier
+// failures) and flushed with fdatasync(2) before the game goes on, so a crash, kill -9 or power
+// cut loses at most the record being written. While a game is
 // written its journal holds an exclusive flock(2), so two crib processes never write one file.
 //
 // Nothing here throws into the game: a failure is an Outcome (outcome.hpp) with its reason
@@ -58,7 +61,8 @@ namespace crib::store {
 
 inline constexpr int kJournalVersion = 1;
 inline constexpr int kHighestJournalKey = 256;
-// 4 MiB: some 500,000 records, a thousand games' worth, or a key held down for hours.
+// 4 MiB: some 700,000 records, two thousand times the largest game measured, or a key held
+// down at thirty a second for six hours.
 inline constexpr std::uint64_t kLargestJournal = 4u << 20;
 inline constexpr std::size_t kLongestJournalLine = 4096;
 // The bytes kept free below kLargestJournal for the end line: a journal the writer filled to

@@ -77,7 +77,7 @@ std::vector<Entry> list(const std::filesystem::path& folder, std::string_view pr
         if (ec2) continue;
         if (status.type() != std::filesystem::file_type::regular) {
             if (passedOver != nullptr) {
-                passedOver->push_back(it->path().string() + " is " +
+                passedOver->push_back(shownName(it->path()) + " is " +
                                       (status.type() == std::filesystem::file_type::symlink
                                            ? "a symbolic link"
                                            : "not a regular file") +
@@ -153,7 +153,8 @@ std::optional<std::filesystem::path> findLatest(const std::filesystem::path& fol
 Outcome markAbandoned(const std::filesystem::path& file) {
     JournalWriter w = JournalWriter::resume(file);
     if (const Outcome readable = w.reading().outcome(); w.outcome().ok() && !readable.ok())
-        return Outcome::failed("cannot mark " + file.string() + " abandoned: " + readable.reason());
+        return Outcome::failed("cannot mark " + shownName(file) +
+                               " abandoned: " + readable.reason());
     if (!w.outcome().ok()) return w.outcome();
     if (w.reading().journal.ended) return {};
     w.continueAfter(w.reading().journal.records.size());
@@ -168,7 +169,7 @@ Result<std::filesystem::path> renameDamaged(const std::filesystem::path& file) {
     if (!opened && opened.error != EACCES) return opened.outcome;
     if (opened && !detail::lockNow(opened.fd.get())) {
         if (errno == EWOULDBLOCK)
-            return Outcome::failed(file.string() + " is in use by another crib");
+            return Outcome::failed(shownName(file) + " is in use by another crib");
         return failure("cannot lock", file, errno);
     }
     std::filesystem::path aside;
@@ -177,7 +178,8 @@ Result<std::filesystem::path> renameDamaged(const std::filesystem::path& file) {
         return detail::renameNoReplace(file, aside);
     });
     if (error == EEXIST)
-        return Outcome::failed("cannot rename " + file.string() + ": every damaged name is taken");
+        return Outcome::failed("cannot rename " + shownName(file) +
+                               ": every damaged name is taken");
     if (error != 0) return failure("cannot rename", file, error);
     detail::syncFolder(file.parent_path());
     return aside;

@@ -142,7 +142,7 @@ JournalWriter JournalWriter::resume(const std::filesystem::path& file) {
     Fd fd = std::move(opened.fd);
     if (!detail::lockNow(fd.get())) {
         w.giveUp(errno == EWOULDBLOCK
-                     ? Outcome::failed(file.string() + " is in use by another crib")
+                     ? Outcome::failed(shownName(file) + " is in use by another crib")
                      : failure("cannot lock", file, errno));
         return w;
     }
@@ -166,12 +166,12 @@ JournalWriter JournalWriter::resume(const std::filesystem::path& file) {
 void JournalWriter::continueAfter(std::size_t records) {
     if (gaveUp_) return;
     if (stage_ != Stage::taken) {
-        giveUp(
-            Outcome::failed("cannot continue " + path_.string() + ": it was not taken by resume"));
+        giveUp(Outcome::failed("cannot continue " + shownName(path_) +
+                               ": it was not taken by resume"));
         return;
     }
     if (const Outcome readable = reading_.outcome(); !readable.ok()) {
-        giveUp(Outcome::failed("cannot continue " + path_.string() + ": " + readable.reason()));
+        giveUp(Outcome::failed("cannot continue " + shownName(path_) + ": " + readable.reason()));
         return;
     }
     const Journal& j = reading_.journal;
@@ -196,7 +196,7 @@ bool JournalWriter::reopen() {
     }, is{};
     if (::fstat(fd_.get(), &was) != 0 || ::fstat(opened.fd.get(), &is) != 0 ||
         was.st_dev != is.st_dev || was.st_ino != is.st_ino) {
-        giveUp(Outcome::failed("cannot write " + path_.string() +
+        giveUp(Outcome::failed("cannot write " + shownName(path_) +
                                ": another file has taken its name"));
         return false;
     }
@@ -204,7 +204,7 @@ bool JournalWriter::reopen() {
     ::flock(fd_.get(), LOCK_UN);
     if (!detail::lockNow(opened.fd.get())) {
         if (!detail::lockNow(fd_.get())) {
-            giveUp(Outcome::failed(path_.string() + " is in use by another crib"));
+            giveUp(Outcome::failed(shownName(path_) + " is in use by another crib"));
         } else {
             failFor(failure("cannot lock", path_, EWOULDBLOCK), EWOULDBLOCK);
         }
@@ -288,13 +288,13 @@ void JournalWriter::end(std::string_view word) {
 void JournalWriter::append(const std::string& line, bool last) {
     if (gaveUp_ || stage_ == Stage::none || stage_ == Stage::closed) return;
     if (stage_ == Stage::taken) {
-        giveUp(Outcome::failed("cannot write to " + path_.string() + " before it is continued"));
+        giveUp(Outcome::failed("cannot write to " + shownName(path_) + " before it is continued"));
         return;
     }
     // The end line always has its room: a journal the reader takes stays one when it ends.
     const std::uint64_t room = last ? kLargestJournal : kLargestJournal - kJournalEndRoom;
     if (size_ + held_.size() + line.size() > room) {
-        giveUp(Outcome::failed("the journal " + path_.string() + " would grow past " +
+        giveUp(Outcome::failed("the journal " + shownName(path_) + " would grow past " +
                                std::to_string(kLargestJournal >> 20) +
                                " MiB, more than any game needs; the rest of the game is not saved"),
                Trouble::tooLarge);

@@ -54,11 +54,11 @@ std::string othersMayWrite(const std::filesystem::path& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return {};
     if (st.st_uid != ::geteuid())
-        return folder.string() + " belongs to another user, who may change the games kept there";
+        return shownName(folder) + " belongs to another user, who may change the games kept there";
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        return folder.string() + " may be written by other users (mode " + mode +
+        return shownName(folder) + " may be written by other users (mode " + mode +
                "), who may change the games kept there";
     }
     return {};
@@ -102,8 +102,8 @@ Outcome makeFolders(const std::filesystem::path& folder) {
         struct stat st {};
         if (::stat(prefix.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
-                return Outcome::failed("cannot make " + folder.string() + ": " + prefix.string() +
-                                       " is not a folder");
+                return Outcome::failed("cannot make " + shownName(folder) + ": " +
+                                       shownName(prefix) + " is not a folder");
             continue;
         }
         if (errno != ENOENT) return detail::failure("cannot make", prefix, errno);

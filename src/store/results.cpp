@@ -393,22 +393,25 @@ ResultsScan scanResultsFile(const std::filesystem::path& file,
         if (opened.error != ENOENT) scan.outcome = opened.outcome;
         return scan;
     }
+    const Outcome tooLarge =
+        Outcome::failed(shownName(file) + " is larger than any results file (more than " +
+                        std::to_string(kLargestResults >> 30) + " GiB); it was not read");
     struct stat st {};
     if (::fstat(opened.fd.get(), &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) > kLargestResults) {
         ResultsScan scan;
-        scan.outcome =
-            Outcome::failed(file.string() + " is larger than any results file (more than " +
-                            std::to_string(kLargestResults >> 30) + " GiB); it was not read");
+        scan.outcome = tooLarge;
         return scan;
     }
     Scanner scanner(each);
     const int error = detail::forEachLine(
         opened.fd.get(), kLongestResultLine,
-        [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); });
+        [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); },
+        kLargestResults);
     if (error != 0) {
+        // A file that grew past the cap while it was read is as one larger than it.
         ResultsScan scan;
-        scan.outcome = failure("cannot read", file, error);
+        scan.outcome = error == EFBIG ? tooLarge : failure("cannot read", file, error);
         return scan;
     }
     return std::move(scanner.scan);

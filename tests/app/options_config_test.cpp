@@ -354,6 +354,66 @@ TEST(ConfigOptions, HelpFitsOneScreenAndListsEveryOption) {
     }
 }
 
+// A row added to the table is parsed, shown in the usage and listed by --help with nothing
+// else to change; an option of an action goes only with its action.
+TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
+    std::vector<CommandOption> table(commandLine().begin(), commandLine().end());
+    table.insert(table.begin() + 1, gameOption("--again")
+                                        .value("N")
+                                        .does([](Options& o, std::string_view v) {
+                                            o.seed = seedNamed(v);
+                                            return std::string(o.seed ? "" : "takes a number");
+                                        })
+                                        .helps("the game seeded N again"));
+    table.push_back(optionOfAction("--json", "--review")
+                        .does([](Options& o, std::string_view) {
+                            o.newGame = true;
+                            return std::string();
+                        })
+                        .helps("the review as JSON"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--again", "12"}, ""},
+        {{"--again=x"}, "--again takes a number"},
+        {{"--again"}, "--again needs a value"},
+        {{"--review", "--json"}, ""},
+        {{"--json", "--review", "f"}, ""},
+        {{"--json"}, "--json goes only with --review"},
+        {{"--stats", "--json"}, "--json goes only with --review"},
+        {{"--json", "--short"}, "--json goes only with --review"},
+        {{"--review", "--json", "--short"}, "--review goes alone, without --short"},
+        {{"--review", "--json", "--json"}, "--json is given twice"},
+        {{"--json=1", "--review"}, "--json takes no value"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(parseOptions(c.args, table).error, c.error) << line;
+    }
+    EXPECT_EQ(parseOptions({"--again", "12"}, table).options.seed, 12u);
+    const Options json = parseOptions({"--review", "f", "--json"}, table).options;
+    EXPECT_EQ(json.action, Options::Action::Review);
+    EXPECT_EQ(json.reviewFile, "f");
+    EXPECT_TRUE(json.newGame);
+    // The game's own table knows neither.
+    EXPECT_EQ(parseOptions({"--json"}).error, "unknown option '--json'");
+
+    EXPECT_EQ(usageOf(table),
+              "usage: crib [--new] [--again N] [--resume G] [--seed N] [--standard] [--short]\n"
+              "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
+              "       crib --stats | --games | --review [FILE] [--json] | --help | --version\n");
+    const std::string help = helpOf(table);
+    EXPECT_NE(help.find("\n  --again N    the game seeded N again\n  --resume G "),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("told again\n  --json       the review as JSON\nDefaults:"),
+              std::string::npos)
+        << help;
+}
+
 // What --help says of each option, its lines joined; and the usage line, word for word.
 TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(usageText(),

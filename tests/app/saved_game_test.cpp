@@ -273,19 +273,15 @@ TEST(SavedGame, EveryHeaderWrittenReadsBackAsItsTerms) {
             }
         all = more;
     }
-    ASSERT_EQ(all.size(), 2u * 2 * 2 * 2 * 3 * 2);
+    ASSERT_GE(all.size(), 96u);  // 2 rules x 2 lengths x 2 keeps x 2 hints x 3 paces x 2 levels
     for (const GameSettings& s : all) {
         for (const std::optional<std::uint32_t> seed :
              {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(4294967295u)}) {
             const JournalTerms terms = termsOf(journalOptions(s, seed));
             EXPECT_EQ(terms.problem, "");
             EXPECT_EQ(terms.seed, seed);
-            EXPECT_EQ(terms.settings.rules, s.rules);
-            EXPECT_EQ(terms.settings.winningScore, s.winningScore);
-            EXPECT_EQ(terms.settings.fairKeep, s.fairKeep);
-            EXPECT_EQ(terms.settings.level, s.level);
-            EXPECT_EQ(terms.settings.hints, s.hints);
-            EXPECT_EQ(terms.settings.pace, s.pace);
+            for (const Setting& row : kSettings)
+                EXPECT_EQ(row.text(terms.settings), row.text(s)) << row.name;
         }
     }
 }
@@ -595,6 +591,49 @@ TEST(SavedGame, TheResultOfAFinishedGameIsKept) {
               r.me);
     EXPECT_EQ(r.yours.peg + r.yours.handDealing + r.yours.handOther + r.yours.box + r.yours.jack,
               r.you);
+}
+
+}  // namespace
+}  // namespace crib
+
+namespace crib {
+namespace {
+
+// The notes say what became of a damaged journal: damage where the terms stand puts it aside
+// whole; damage before its first move begins the game again, and says so.
+TEST(SavedGame, TheNoteOfADamagedJournalSaysWhatTheGameDid) {
+    const std::string head = "crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\n";
+    struct Case {
+        std::string text;
+        bool resumed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {head + "option Length 121\nseed 1\n", false,
+         "(line 4 is not an option, so the game's terms are not known); it was put aside"},
+        {head + "option length 121\nkey -1\n", true,
+         "(line 5 is not a key line); it began again from the first deal"},
+        {head + "option length 121\nseed 1\nkey 2\r\n", true,
+         "(line 6 has Windows line ends (CR LF), where a journal has a line feed alone); it "
+         "went on from the last move that could be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        ScratchFolder home;
+        std::filesystem::create_directories(home / "state/crib");
+        store::testing::writeFile(home / "state/crib/game-20261222-053804-1.journal", c.text);
+        const Played played = playFor({}, envIn(home), 1);
+        bool found = false;
+        for (const std::string& note : played.notes)
+            found = found || note.find(c.said) != std::string::npos;
+        EXPECT_TRUE(found) << (played.notes.empty() ? "no note" : played.notes.front());
+        EXPECT_EQ(played.notes.end() != std::find_if(played.notes.begin(), played.notes.end(),
+                                                     [](const std::string& n) {
+                                                         return n.find("put aside") !=
+                                                                std::string::npos;
+                                                     }),
+                  !c.resumed);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "app/options.hpp"
@@ -103,14 +105,16 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
             if (line.starts_with("WHICH TO PLAY") &&
                 line.find("PRESS RETURN") != std::string::npos && key == '\r') {
                 const Card card = r.unplayed[Player::User][h.screen().text(21, 35, 1)[0] - 'A'];
-                const StrongPlay engine =
-                    strongPlays(tableView(r, settings, Player::User), {.playToWin = false});
+                // Near the end the chance to win judges a card, not the points.
+                const StrongPlay engine = strongPlays(tableView(r, settings, Player::User));
                 double best = -1e9, mine = 0;
+                bool toWin = false;
                 for (const StrongCardValue& v : engine.cards) {
                     best = std::max(best, v.margin);
                     if (v.card == card) mine = v.margin;
+                    toWin = toWin || v.chance >= 0;
                 }
-                if (best - mine >= 0.05) {
+                if (!toWin && best - mine >= 0.05) {
                     given += best - mine;
                     ++notBest;
                 }
@@ -160,6 +164,162 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
             EXPECT_EQ(named[hand], expected) << hand;
         }
     }
+}
+
+// The hint as the screen showed it: the best card, the measure, and each card's figure.
+struct HintSeen {
+    bool toWin = false;
+    std::string best;
+    std::map<std::string, std::string> figure;  // card name -> "+1.3" or "35%"
+};
+
+HintSeen readHint(const std::string& text) {
+    HintSeen h;
+    static const std::regex head(R"(^BEST PLAY [A-D] (\S+) (\S+) (TO WIN|IN THE PLAY)(.*)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, head)) return h;
+    h.best = m[1];
+    h.figure[m[1]] = m[2];
+    h.toWin = m[3] == "TO WIN";
+    static const std::regex other(R"(  [A-D] (\S+) (\S+))");
+    const std::string rest = m[4];
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), other);
+         it != std::sregex_iterator(); ++it)
+        h.figure[(*it)[1]] = (*it)[2];
+    return h;
+}
+
+// The review's word on each card, in the order played: the card, and where another was better,
+// the measure, that card, and the figures.
+struct CardJudged {
+    std::string card;
+    std::string measure;  // "", "given" or "to win"
+    std::string best;
+    std::string mine;   // to win: the played card's chance; given: the points given
+    std::string bests;  // to win: the best card's chance
+};
+
+std::vector<CardJudged> cardsJudged(const std::string& review) {
+    std::string joined;
+    bool open = false;
+    for (const std::string& line : lines(review)) {
+        const bool first = line.starts_with("    your cards: ");
+        if (!first && !(open && line.starts_with(std::string(16, ' ')))) {
+            open = false;
+            continue;
+        }
+        open = true;
+        joined += line.substr(16) + " ";
+    }
+    static const std::regex item(
+        R"((\S+?)(?: (\d+%) to win \(best (\S+) (\d+%)\)| \(best (\S+), ([\d.]+) given\))?,? )");
+    std::vector<CardJudged> out;
+    for (auto it = std::sregex_iterator(joined.begin(), joined.end(), item);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        CardJudged c{m[1], "", "", "", ""};
+        if (m[3].matched) c = {m[1], "to win", m[3], m[2], m[4]};
+        if (m[5].matched) c = {m[1], "given", m[5], m[6], ""};
+        out.push_back(c);
+    }
+    return out;
+}
+
+double figureOf(const std::string& margin) { return std::stod(margin); }
+
+// Each card the user played, as the hint judged it at that moment and as the review judges it
+// afterwards: the same measure (the chance to win near the end, the points elsewhere), the
+// same best card, the same figures. The user asks for the hint before each card and then plays
+// a card of its own, the best or not.
+TEST(Review, EachCardJudgedAsTheHintJudgedIt) {
+    int nearTheEnd = 0;
+    int notBestNearTheEnd = 0;
+    for (const RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
+        for (const std::uint32_t seed : {5u, 6u, 7u}) {
+            SCOPED_TRACE(std::string(rules == RuleSet::House ? "house" : "standard") + ", seed " +
+                         std::to_string(seed));
+            GameSettings settings;
+            settings.rules = rules;
+            settings.hints = true;
+            settings.winningScore = seed == 6 ? 121 : 61;
+            std::mt19937 coin(seed);
+            test::WatchedGame wg(settings);
+            test::ScriptedUser user(seed, 0.0, rules);
+            const GameRecord& r = wg.game.record;
+            std::vector<HintSeen> hints;  // the hint before each card the user played
+            std::vector<std::string> played;
+            bool asked = false;
+            std::string hint;
+            auto next = [&](test::ScriptedHost& h) {
+                const std::string line = test::messageLine(h.screen());
+                if (line.starts_with("WHICH TO PLAY") &&
+                    line.find("PRESS RETURN") == std::string::npos && !asked) {
+                    asked = true;
+                    return static_cast<int>('?');
+                }
+                if (asked && hint.empty()) hint = test::trimRight(h.screen().text(19, 3, 73));
+                int key = user.nextKey(h);
+                // Half the time the user takes the hint's card.
+                if (line.starts_with("WHICH TO PLAY") &&
+                    line.find("PRESS RETURN") == std::string::npos && key != ' ' &&
+                    hint.starts_with("BEST PLAY ") && coin() % 2 == 0)
+                    key = hint[10];
+                if (line.starts_with("WHICH TO PLAY") &&
+                    line.find("PRESS RETURN") != std::string::npos && key == '\r') {
+                    const Card card = r.unplayed[Player::User][h.screen().text(21, 35, 1)[0] - 'A'];
+                    if (card.rank != 0 &&
+                        r.count + cardValue(card) <= 31) {  // a card the game takes
+                        hints.push_back(readHint(hint));
+                        played.push_back(cardName(card));
+                        asked = false;
+                        hint.clear();
+                    }
+                }
+                if (key == ' ') {  // a go: the next card asks anew
+                    asked = false;
+                    hint.clear();
+                }
+                return key;
+            };
+            const auto result = wg.play(seed, next);
+            ASSERT_TRUE(result.over);
+            const auto judged = cardsJudged(report::reviewText(
+                r, settings, {"then", true, result.winner == 2}, {false, false}));
+            ASSERT_EQ(judged.size(), played.size());
+            for (std::size_t i = 0; i < judged.size(); ++i) {
+                const HintSeen& h = hints[i];
+                const CardJudged& j = judged[i];
+                SCOPED_TRACE("card " + std::to_string(i) + " " + played[i] + ", best " + h.best);
+                ASSERT_FALSE(h.best.empty()) << "a hint before each card";
+                ASSERT_EQ(j.card, played[i]);
+                ASSERT_TRUE(h.figure.contains(j.card));
+                if (h.toWin) {
+                    ++nearTheEnd;
+                    EXPECT_NE(j.measure, "given");
+                    if (j.measure.empty()) {
+                        EXPECT_EQ(h.figure.at(j.card), h.figure.at(h.best));
+                    } else {
+                        ++notBestNearTheEnd;
+                        EXPECT_EQ(j.best, h.best);
+                        EXPECT_EQ(j.mine, h.figure.at(j.card));
+                        EXPECT_EQ(j.bests, h.figure.at(h.best));
+                    }
+                } else {
+                    EXPECT_NE(j.measure, "to win");
+                    const double apart =
+                        figureOf(h.figure.at(h.best)) - figureOf(h.figure.at(j.card));
+                    if (j.measure.empty()) {
+                        EXPECT_LE(apart, 0.1 + 1e-9);
+                    } else {
+                        EXPECT_EQ(j.best, h.best);
+                        EXPECT_NEAR(figureOf(j.mine), apart, 0.1 + 1e-9);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(nearTheEnd, 0);
+    EXPECT_GT(notBestNearTheEnd, 0) << "a card near the end that was not the best";
 }
 
 // The heading names the computer played against, as the command line set it.

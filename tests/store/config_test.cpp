@@ -48,6 +48,10 @@ TEST(StoreConfig, ALineTooLongIsLeftOutAndTheRestIsRead) {
     EXPECT_EQ(r.settings, (std::vector<ConfigSetting>{{1, "pace", "slow"}, {3, "hints", "on"}}));
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0], (ConfigProblem{2, "longer than 1000 characters"}));
+    // At the limit a line is read; one past it is not.
+    const std::string atLimit = "rules = " + std::string(kConfigMaxLine - 8, 'x');
+    EXPECT_EQ(parseConfig(atLimit + "\n").settings.size(), 1u);
+    EXPECT_EQ(parseConfig(atLimit + "x\n").problems.size(), 1u);
 }
 
 TEST(StoreConfig, WhatIsQuotedIsPrintableAndShort) {

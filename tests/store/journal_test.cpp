@@ -186,13 +186,13 @@ const DamageCase kDamage[] = {
     {"unknown record", "key 1\nundo 3\n", JournalDamage::unknownRecord, 2, 1},
     {"binary", std::string("key 1\n\0\xff\x13\n", 10), JournalDamage::garbage, 2, 1},
     {"option after a key", "key 1\noption pace slow\n", JournalDamage::outOfPlace, 2, 1},
-    {"second program line", "program 2.0\n", JournalDamage::outOfPlace, 1, 0},
+    {"second program line", "key 1\nprogram 2.0\n", JournalDamage::outOfPlace, 2, 1},
     {"a record after the end", "key 1\nend over\nkey 2\n", JournalDamage::outOfPlace, 3, 1},
     {"end word in capitals", "end Over\n", JournalDamage::garbage, 1, 0},
     // A last line without its line feed is a record cut short only while it could be one.
     {"a last line longer than any record", "key 1\n" + std::string(100, '7'),
      JournalDamage::garbage, 2, 1},
-    {"lines ended by carriage returns", "key 1\rkey 2\rkey 3\r", JournalDamage::garbage, 1, 0},
+    {"lines ended by carriage returns", "key 1\nkey 2\rkey 3\r", JournalDamage::garbage, 2, 1},
     {"a last line with a byte no record has", "key 1\nkey 6\x01", JournalDamage::garbage, 2, 1},
     {"a last line of no record", "key 1\nhello", JournalDamage::garbage, 2, 1},
     {"a line longer than any record", "key 1\n" + std::string(5000, 'k') + "\nkey 2\n",
@@ -362,12 +362,63 @@ TEST(StoreJournal, AForeignOrBrokenStartGivesNoRecords) {
         EXPECT_TRUE(r.journal.records.empty());
         EXPECT_FALSE(r.description.empty());
     }
-    EXPECT_EQ(parseJournal("crib-journal 2\n").description, "written in journal format 2, not 1");
 
     ScratchFolder dir;
     const JournalReading missing = readJournal(dir / "none.journal");
     EXPECT_EQ(missing.damage, JournalDamage::unreadable);
     EXPECT_FALSE(missing.outcome().ok());
+}
+
+// What was found is said in its own words: another system's line ends, binary data, a
+// damaged term, a version older or newer than this crib's.
+TEST(StoreJournal, TheNoteSaysWhatWasFound) {
+    struct Case {
+        const char* name;
+        std::string text;
+        JournalDamage damage;
+        std::string description;
+    };
+    std::string crlf;
+    for (const char c : kHead + "seed 1\nkey 65\n")
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string cr = kHead + "seed 1\nkey 65\n";
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const Case cases[] = {
+        {"Windows line ends", crlf, JournalDamage::notAJournal,
+         "the file has Windows line ends (CR LF), where a journal has a line feed alone"},
+        {"carriage returns alone", cr, JournalDamage::notAJournal,
+         "the file has carriage returns (CR) for line ends, where a journal has line feeds"},
+        {"a program",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                     20),
+         JournalDamage::notAJournal, "the file holds binary data, not text"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), JournalDamage::notAJournal,
+         "the file holds binary data, not text"},
+        {"binary data after the header", kHead + "key 1\n" + std::string("\0\x01\x02\n", 4),
+         JournalDamage::garbage, "line 7 holds binary data, not text"},
+        {"one line with a Windows end", kHead + "key 1\nkey 2\r\n", JournalDamage::garbage,
+         "line 7 has Windows line ends (CR LF), where a journal has a line feed alone"},
+        {"a damaged option", kHead + "option Length 61\nseed 1\n", JournalDamage::noHeader,
+         "line 6 is not an option, so the game's terms are not known"},
+        {"an option cut off", kHead + "option length\nseed 1\n", JournalDamage::noHeader,
+         "line 6 is not an option, so the game's terms are not known"},
+        {"a newer version", "crib-journal 2\nprogram 9.0\n", JournalDamage::otherVersion,
+         "written by a newer crib, in journal format 2; this crib reads format 1"},
+        {"an older version", "crib-journal 0\nprogram 0.1\n", JournalDamage::otherVersion,
+         "written in journal format 0, older than any this crib reads (format 1)"},
+        {"something else", "hello\n", JournalDamage::notAJournal, "not a crib journal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JournalReading r = parseJournal(c.text);
+        EXPECT_EQ(r.damage, c.damage);
+        EXPECT_EQ(r.description, c.description);
+        // Damage where the terms stand is never played back on other terms.
+        if (c.damage == JournalDamage::noHeader) {
+            EXPECT_FALSE(r.outcome().ok());
+        }
+    }
 }
 
 TEST(StoreJournal, AJournalOfAnotherVersionIsNeverWritten) {
@@ -625,6 +676,49 @@ TEST(StoreJournal, AFullDiskStopsTheJournalAtItsLastWholeRecord) {
     });
     EXPECT_NE(tooSmall.said.find("File too large"), std::string::npos) << tooSmall.said;
     EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+}
+
+// The records that could not be written are held and go first once the file can grow again:
+// nothing is missing and nothing comes twice. A journal that could not even be made is made
+// then, whole.
+TEST(StoreJournal, HeldRecordsGoFirstOnceTheFileCanGrowAgain) {
+    ScratchFolder dir;
+    const testing::ChildOutcome out = inChild([&] {
+        std::string said;
+        auto limit = [](rlim_t bytes) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit l{};
+            getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = std::min(bytes, l.rlim_max);
+            setrlimit(RLIMIT_FSIZE, &l);
+        };
+        limit(10);
+        JournalWriter w = JournalWriter::create(dir.path(), kHeader);
+        said += w.outcome().ok() ? "made " : "not made ";
+        said += w.retrying() ? "retrying\n" : "given up\n";
+        w.seed(7);
+        limit(static_cast<rlim_t>(kHead.size() + 14));  // the header and two records
+        w.key(1);
+        w.key(2);
+        said += w.outcome().ok() ? "ok\n" : w.outcome().reason() + "\n";
+        limit(RLIM_INFINITY);
+        w.key(3);
+        said += w.outcome().ok() ? "ok\n" : w.outcome().reason() + "\n";
+        w.end("over");
+        return said + w.path().string();
+    });
+    ASSERT_EQ(out.status, 0);
+    std::istringstream said(out.said);
+    std::string made, full, mended, path;
+    std::getline(said, made);
+    std::getline(said, full);
+    std::getline(said, mended);
+    std::getline(said, path);
+    EXPECT_EQ(made, "not made retrying");
+    EXPECT_NE(full.find("File too large"), std::string::npos) << full;
+    EXPECT_EQ(mended, "ok");
+    EXPECT_EQ(contents(path), kHead + "seed 7\nkey 1\nkey 2\nkey 3\nend over\n");
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u) << "no temporary file left behind";
 }
 
 TEST(StoreJournal, AReadOnlyFolderGivesReasonsAndKeepsTheFile) {

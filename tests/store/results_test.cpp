@@ -226,6 +226,38 @@ TEST(StoreResults, ALineLongerThanAnyResultIsSkipped) {
     EXPECT_EQ(read.scan.skippedLines[0], 1u);
 }
 
+// The caps on a line: the writer's (a line in one write, below a page) at its limit and one
+// past it, and the reader's, far above any line the writer writes, at its limit and one past.
+TEST(StoreResults, EachLineCapAtItsLimitAndOnePast) {
+    ScratchFolder dir;
+    const fs::path file = resultsFile(dir.path());
+    auto withLine = [](std::size_t bytes) {  // a record whose line and line feed take `bytes`
+        ResultRecord r = sample();
+        r.extra.emplace_back("pad", "p");
+        r.extra.back().second.append(bytes - 1 - formatResult(r).size(), 'p');
+        return r;
+    };
+    const ResultRecord atLimit = withLine(4095);
+    EXPECT_EQ(formatResult(atLimit).size() + 1, 4095u);
+    ASSERT_EQ(appendResult(file, atLimit).reason(), "");
+    EXPECT_EQ(appendResult(file, withLine(4096)).reason(),
+              "cannot write the result: its line is too long");
+    ResultsFile read = readResults(file);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0], atLimit);
+
+    ResultRecord longest = sample();
+    longest.extra.emplace_back("pad", "p");
+    longest.extra.back().second.append(kLongestResultLine - formatResult(longest).size(), 'p');
+    const std::string line = formatResult(longest);
+    ASSERT_EQ(line.size(), kLongestResultLine);
+    writeFile(file, line + "\n" + line + "p\n");
+    read = readResults(file);
+    ASSERT_EQ(read.records.size(), 1u) << "at the reader's limit: read";
+    EXPECT_EQ(read.records[0], longest);
+    EXPECT_EQ(read.scan.skippedLines, std::vector<std::size_t>{2}) << "one past it: skipped";
+}
+
 // Only a regular file is read or written, never through a link; a FIFO never blocks; a file
 // larger than any results file is refused unread.
 TEST(StoreResults, OnlyARegularFileOfAGoodSizeIsReadAndNoLinkIsFollowed) {
