@@ -5,8 +5,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,11 +21,13 @@
 #include "app/saved_game.hpp"
 #include "game/game.hpp"
 #include "host/host.hpp"
+#include "host/line_host.hpp"
 #include "host/paced_host.hpp"
 #include "host/pulse_tone_port.hpp"
 #include "host/terminal_host.hpp"
 #include "report/review.hpp"
 #include "report/stats.hpp"
+#include "screen/lines_view.hpp"
 #include "store/paths.hpp"
 #include "store/results.hpp"
 
@@ -40,10 +45,12 @@ void sayNotesOnSignals(crib::SavedGame& saved) {
 
 // The replay switches the hints where the journal switched them, and the session's own are
 // taken where the player takes over.
-void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game& game) {
+void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game& game,
+                    std::function<void()> live) {
     host.setChanges(saved.replayChanges(),
                     [&game](const crib::SettingChange& c) { crib::applySetting(game, c); });
-    host.onLive([&saved, &game] {
+    host.onLive([&saved, &game, live = std::move(live)] {
+        live();
         for (const crib::SettingChange& c : saved.goLive()) crib::applySetting(game, c);
     });
 }
@@ -81,18 +88,49 @@ class OpenAfterFirstScreen : public crib::RecordSink {
     LaterTonePort& tones_;
 };
 
+// The game told in lines (--lines, "display = lines"): its host, its view, and its own keys.
+// A resumed game drops the lines its replay wrote and says where it stands.
+struct LineMode {
+    static std::unique_ptr<crib::TerminalHost> host(const crib::Options& options,
+                                                    std::unique_ptr<crib::TonePort> tones) {
+        if (options.lines) return std::make_unique<crib::LineHost>(std::move(tones));
+        return std::make_unique<crib::TerminalHost>(std::move(tones));
+    }
+    LineMode(const crib::Options& options, crib::TerminalHost& terminal, crib::Host& host) {
+        if (!options.lines) return;
+        view = std::make_unique<crib::LinesView>(host, *options.lines);
+        lineHost = static_cast<crib::LineHost*>(&terminal);
+        lineHost->answerKeys([v = view.get()](int key) { return v->answer(key); });
+    }
+    std::unique_ptr<crib::Game> game(crib::Host& host, const crib::GameSettings& settings) {
+        if (view) return std::make_unique<crib::Game>(host, *view, settings);
+        return std::make_unique<crib::Game>(host, settings);
+    }
+    void goingLive(const crib::JournalHost& host) {
+        if (!view || !host.quiet()) return;
+        lineHost->dropReplayed();
+        view->resumed();
+    }
+    std::unique_ptr<crib::LinesView> view;
+    crib::LineHost* lineHost = nullptr;
+};
+
 int play(const crib::Options& options) {
     crib::SavedGame saved(options);
     sayNotesOnSignals(saved);
     auto tonePort = std::make_unique<LaterTonePort>();
     LaterTonePort& tones = *tonePort;
-    crib::TerminalHost terminal(std::move(tonePort));
+    const std::unique_ptr<crib::TerminalHost> terminalHost =
+        LineMode::host(options, std::move(tonePort));
+    crib::TerminalHost& terminal = *terminalHost;
     crib::PacedHost paced(terminal, saved.pace());
     OpenAfterFirstScreen sink(saved, tones);
     crib::JournalHost host(paced, &sink, saved.replay(), saved.firstSeed());
     saved.replayedBy(host);
-    crib::Game game(host, saved.replaySettings());
-    followSettings(host, saved, game);
+    LineMode lines(options, terminal, host);
+    const std::unique_ptr<crib::Game> played = lines.game(host, saved.replaySettings());
+    crib::Game& game = *played;
+    followSettings(host, saved, game, [&lines, &host] { lines.goingLive(host); });
     try {
         game.run();
     } catch (const crib::GameOver& over) {
@@ -119,11 +157,38 @@ int play(const crib::Options& options) {
     }
 }
 
+// The screen refused before anything is drawn, with its one line and status 1 (0 when the
+// screen can be shown): the layout needs the whole of 80 by 24, and a terminal that moves the
+// cursor (TERM unset or "dumb" cannot).
+int refuseScreen() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+        std::fputs("crib: this terminal cannot show the game's board; crib --lines plays here\n",
+                   stderr);
+        return 1;
+    }
+    if (const auto size = crib::terminalSize(1);
+        size &&
+        (size->cols < crib::TerminalHost::kMinCols || size->rows < crib::TerminalHost::kMinRows)) {
+        std::fprintf(stderr, "crib: this terminal is %dx%d; crib needs at least %dx%d\n",
+                     size->cols, size->rows, crib::TerminalHost::kMinCols,
+                     crib::TerminalHost::kMinRows);
+        return 1;
+    }
+    return 0;
+}
+
 // The lines the config file left out, said once the terminal is restored, like the notes of
 // the saved game.
 int playWithConfig(crib::Options options) {
     const std::vector<std::string> warnings =
         crib::applyConfigFile(options, crib::store::processEnvironment());
+    if (!options.lines) {
+        if (const int refused = refuseScreen(); refused != 0) {
+            for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+            return refused;
+        }
+    }
     int status = 1;
     try {
         status = play(options);
@@ -190,7 +255,8 @@ int printReview(const crib::Options& options) {
     // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
     // the review goes to a file or a pipe.
     const crib::GlyphStyle glyphs = crib::glyphStyleFromEnvironment();
-    const crib::report::TextStyle style{glyphs.utf8, glyphs.colour && ::isatty(1) == 1};
+    const crib::report::TextStyle style{glyphs.utf8 && !options.lines,
+                                        glyphs.colour && ::isatty(1) == 1 && !options.lines};
     std::fputs(
         crib::report::reviewText(review.record, terms.settings,
                                  {reading.journal.started, review.over, review.youWon}, style)
@@ -232,15 +298,6 @@ int main(int argc, char** argv) {
             return printReview(options);
         case crib::Options::Action::Play:
             break;
-    }
-    // Refused before anything is drawn: the layout needs the whole of 80 by 24.
-    if (const auto size = crib::terminalSize(1);
-        size &&
-        (size->cols < crib::TerminalHost::kMinCols || size->rows < crib::TerminalHost::kMinRows)) {
-        std::fprintf(stderr, "crib: this terminal is %dx%d; crib needs at least %dx%d\n",
-                     size->cols, size->rows, crib::TerminalHost::kMinCols,
-                     crib::TerminalHost::kMinRows);
-        return 1;
     }
     return playWithConfig(options);
 }

@@ -10,14 +10,14 @@ namespace crib {
 
 const char* const kUsage =
     "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
+    "            [--fair] [--level normal|strong] [--hints] [--lines]\n"
     "       crib --stats | --review [FILE] | --help | --version\n";
 
 // One screen of 80 by 24: the usage and every option first. The rules side by side, the keys
 // in full and the files are in the manual page.
 const char* const kHelp =
     "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
+    "            [--fair] [--level normal|strong] [--hints] [--lines]\n"
     "       crib --stats | --review [FILE] | --help | --version\n"
     "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.\n"
     "  --new        a new game; an unfinished one is kept, marked abandoned\n"
@@ -30,15 +30,15 @@ const char* const kHelp =
     "  --fair       the computer keeps its cards without a look at the turn-up\n"
     "  --level L    normal: the game's own computer; strong: one that sees only what\n"
     "               a player at the table sees, keeps by the value of hand, box and\n"
-    "               play to come, plays each card for the best margin over the rest\n"
-    "               of the play, and near the end of the game for its chance to win\n"
+    "               play to come, plays for the best margin, near the end to win\n"
     "  --hints      ? at the discards and in the play tells the best choice\n"
+    "  --lines      the game in plain lines; --lines=short or =symbols: cards as 4h\n"
     "  --stats      the results of the games finished so far\n"
     "  --review     each hand of the last game (or of the journal FILE) told again\n"
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
     "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
-    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws,\n"
-    "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).\n";
+    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws\n"
+    "(lines: = the state, ! again), Ctrl-Z suspends, Ctrl-C quits. More in crib(6).\n";
 
 GameSettings Options::settings() const {
     GameSettings s = defaults;
@@ -66,6 +66,13 @@ std::string paceName(Pace pace) {
 std::optional<Pace> paceNamed(std::string_view name) {
     for (Pace p : {Pace::Slow, Pace::Normal, Pace::Fast})
         if (name == paceName(p)) return p;
+    return std::nullopt;
+}
+
+std::optional<CardWords> cardWordsNamed(std::string_view name) {
+    if (name == "long") return CardWords::Long;
+    if (name == "short") return CardWords::Short;
+    if (name == "symbols") return CardWords::Symbols;
     return std::nullopt;
 }
 
@@ -123,6 +130,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         const bool flag = arg == "--help" || arg == "--version" || arg == "--stats" ||
                           arg == "--new" || arg == "--standard" || arg == "--short" ||
                           arg == "--fair" || arg == "--hints";
+        // The game told in lines (marked: a session's setting, beside the table of options).
+        if (arg == "--lines") {
+            if (std::find(given.begin(), given.end(), name) != given.end())
+                return fail(name + " is given twice");
+            given.push_back(name);
+            o.lines = hasValue ? cardWordsNamed(value) : CardWords::Long;
+            if (!o.lines)
+                return fail("--lines takes long, short or symbols, not '" + std::string(value) +
+                            "'");
+            continue;
+        }
         if (flag && hasValue) return fail(name + " takes no value");
         if (arg.starts_with("--")) {
             if (std::find(given.begin(), given.end(), name) != given.end())
@@ -222,6 +240,17 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
              if (v != "turn-up" && v != "fair") return false;
              o.defaults.fairKeep = v == "fair";
              return true;
+         }},
+        {"display", "screen, lines, lines-short or lines-symbols",
+         [](Options& o, std::string_view v) {
+             if (v == "screen") return true;
+             if (!v.starts_with("lines")) return false;
+             v.remove_prefix(5);
+             const auto words = v.empty()            ? std::optional(CardWords::Long)
+                                : v.starts_with("-") ? cardWordsNamed(v.substr(1))
+                                                     : std::nullopt;
+             if (words && !o.lines) o.lines = words;
+             return words.has_value();
          }},
         {"level", "normal or strong",
          [](Options& o, std::string_view v) {

@@ -10,6 +10,7 @@
 
 #include "host/paced_host.hpp"
 #include "record/settings.hpp"
+#include "screen/lines_view.hpp"
 #include "store/config.hpp"
 #include "store/paths.hpp"
 
@@ -29,6 +30,9 @@ struct Options {
     std::optional<bool> hints;              // --hints
     std::optional<Pace> pace;               // --pace slow|normal|fast
     std::optional<std::string> reviewFile;  // --review FILE; without FILE the latest game
+    // --lines[=long|short|symbols], or "display = lines..." in the config file: the game
+    // told in lines, its cards in those words; a setting of the session, not a term.
+    std::optional<CardWords> lines;
 
     // The terms of a new game where the command line says nothing: the game's own, or the
     // config file's (which never set an unfinished game aside: it resumes on its own terms).
@@ -52,6 +56,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string paceName(Pace pace);
 std::optional<Pace> paceNamed(std::string_view name);
 std::string levelName(Level level);
+std::optional<CardWords> cardWordsNamed(std::string_view name);
 std::optional<Level> levelNamed(std::string_view name);
 
 // Folds the settings of a config file into `options`, under what the command line gave: the
