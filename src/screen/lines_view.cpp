@@ -337,11 +337,12 @@ void LinesView::clearSequence() { tell("The count starts again from 0."); }
 
 void LinesView::showPlayLetters(std::span<const Card> unplayed) {
     left_ = static_cast<int>(unplayed.size());
-    tell("Your cards: " + lettered(unplayed) + ".");
     const std::string count = "Count " + std::to_string(count_);
+    // No card to choose: the prompt alone (= still tells the cards).
     if (!anyFits(unplayed, count_)) {
         prompt(count + ": no card fits; press space to say go.");
     } else {
+        tell("Your cards: " + lettered(unplayed) + ".");
         prompt(count + ", your play: a letter A" +
                (left_ > 1 ? std::string(" to ") + letter(left_) : std::string()) +
                ", then return.");
