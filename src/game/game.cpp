@@ -111,7 +111,7 @@ int Game::readKey() {
     return host_.readKey();
 }
 
-int Game::readKeyOrHint(const std::function<std::string()>& hint) {
+int Game::readKeyOrHint(const std::function<Hint()>& hint) {
     int key = readKey();
     if (!settings_.hints || key != keys::kHint) return key;
     while (key == keys::kHint) {

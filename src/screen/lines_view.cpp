@@ -3,6 +3,7 @@
 #include "screen/lines_view.hpp"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "rules/pegging.hpp"
@@ -369,8 +370,40 @@ void LinesView::askClaimConfirmation(int claim) {
 }
 
 // The hint, then the prompt again: the next key answers it.
-void LinesView::showHint(std::string_view text) {
-    tell("Hint: " + std::string(text) + ".");
+void LinesView::showHint(const Hint& hint) {
+    char figure[32];
+    auto worth = [&](double value) {
+        std::snprintf(figure, sizeof figure, "%.1f", value);
+        return std::string(figure);
+    };
+    auto cardText = [&](const HintCard& v) {
+        if (hint.byChance) {
+            std::snprintf(figure, sizeof figure, "%.0f", 100 * v.figure);
+            return std::string(1, letter(v.letter)) + ", " + card(v.card) + ", " + figure +
+                   " per cent to win";
+        }
+        std::snprintf(figure, sizeof figure, "%.1f", v.figure < 0 ? -v.figure : v.figure);
+        return std::string(1, letter(v.letter)) + ", " + card(v.card) + ", " +
+               (v.figure < 0 ? "minus " : "plus ") + figure;
+    };
+    std::string text = "Hint: ";
+    switch (hint.kind) {
+        case Hint::Kind::NoCardFits:
+            text += "no card fits; space says go.";
+            break;
+        case Hint::Kind::Keep:
+            text += "keep " + listed(hint.keep) + ", worth " + worth(hint.value);
+            if (hint.out) text += "; with the " + card(*hint.out) + " out, " + worth(hint.outValue);
+            text += ".";
+            break;
+        case Hint::Kind::Play:
+            text += "play " + cardText(hint.best) + (hint.byChance ? "" : " in the play");
+            for (const HintCard& v : hint.others)
+                text += (hint.picked ? "; yours, " : "; ") + cardText(v);
+            text += ".";
+            break;
+    }
+    tell(text);
     if (prompt_.empty()) return;
     host_.write(prompt_);
     last_ = prompt_;

@@ -77,7 +77,7 @@ class LinesView : public View {
     void beforeTotal() override {}
     void echoClaimDigit(int, int) override {}
     void askClaimConfirmation(int claim) override;
-    void showHint(std::string_view text) override;
+    void showHint(const Hint& hint) override;
     void clearHint() override {}
     void table(const GameRecord& record) override;
 

@@ -38,7 +38,7 @@ lines whole 0 --seed 11 --hints || fail "the game in lines: status $?: $(cat "$W
 [[ $(result whole) =~ ^(I|You)\ won\ [0-9]+\ to\ [0-9]+ ]] || fail "no result line: $(result whole)"
 for said in "Hand 1: " "The turn-up is the " "I play the " "You play the " ", count " "Fifteen 2" \
     "Total " "Right." "Wrong: the count is " "I take " "The count starts again from 0." \
-    "Game over: " "Hint: BEST KEEP"; do
+    "Game over: " "Hint: keep "; do
     grep -qF -- "$said" "$WORK/whole.log" || fail "the lines never say \"$said\""
 done
 grep -qE '^[A-Z][a-z -]+ for (me|you); me [0-9]+, you [0-9]+\.$' "$WORK/whole.log" ||

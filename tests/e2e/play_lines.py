@@ -48,7 +48,7 @@ def main():
     logical = []    # the lines with their continuations joined
     cards = []      # the user's cards to play, by letter
     hand = 0
-    asked_standing = asked_again = asked_hint = False
+    asked_standing = asked_again = asked_hint = asked_play_hint = False
     expect = None   # what the next line must be after one of the lines' own keys
 
     def send(key, own=False):
@@ -94,6 +94,10 @@ def main():
                 asked_hint = True
                 send("?")
                 continue
+            if kind == "play" and not asked_play_hint and "--hints" in sys.argv:
+                asked_play_hint = True
+                send("?")
+                continue
             if kind == "first" and not asked_standing:
                 asked_standing = True
                 expect = r"^Hand \d+\. Score me \d+, you \d+\."
@@ -133,8 +137,10 @@ def main():
             log.write("\n".join(lines) + "\n")
         with open(keys_file, "w") as out:
             out.write("".join(taken))
-    if "--hints" in sys.argv and not any(l.startswith("Hint: BEST KEEP") for l in lines):
+    if "--hints" in sys.argv and not any(l.startswith("Hint: keep ") for l in lines):
         fail("no hint at the hint key")
+    if "--hints" in sys.argv and not any(l.startswith("Hint: play ") for l in lines):
+        fail("no hint in the play")
     if not asked_standing:
         fail("no prompt to ask where the game stands at")
     sys.stderr.write(err)
