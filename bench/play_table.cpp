@@ -21,7 +21,7 @@ namespace {
 using namespace crib;
 
 struct Entry {
-    long mine = 0;
+    long self = 0;
     long other = 0;
 };
 
@@ -34,14 +34,14 @@ std::vector<std::array<int, 4>> allFours() {
     return fours;
 }
 
-Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool myBox) {
+Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox) {
     std::array<int, 14> left{};
     for (int r = 1; r <= 13; ++r) left[r] = 4;
     for (int r : mine) --left[r];
     Pegging start;
     for (int i = 0; i < 4; ++i) start.ranks[0][i] = static_cast<std::int8_t>(mine[i]);
     start.left = {4, 4};
-    start.turn = myBox ? 1 : 0;  // the one who does not own the box leads
+    start.turn = selfBox ? 1 : 0;  // the one who does not own the box leads
     start.last = 1 - start.turn;
     const PlayEnd byPoints;
     double sumMine = 0;
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, t] {
             for (int j = t; j < 4 * n; j += threads) {
                 const RuleSet rules = j / (2 * n) == 1 ? RuleSet::Standard : RuleSet::House;
-                const bool myBox = (j / n) % 2 == 1;
+                const bool selfBox = (j / n) % 2 == 1;
                 entries[static_cast<std::size_t>(j)] =
-                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, myBox);
+                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, selfBox);
             }
         });
     }
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < 4 * n; ++j) {
         if (j % n == 0) std::printf("%s{", j % (2 * n) == 0 ? "{" : "");
         const Entry& e = entries[static_cast<std::size_t>(j)];
-        std::printf("{%ld,%ld},%s", e.mine, e.other, (j % n) % 8 == 7 ? "\n" : "");
+        std::printf("{%ld,%ld},%s", e.self, e.other, (j % n) % 8 == 7 ? "\n" : "");
         if (j % n == n - 1) std::printf("}%s\n", j % (2 * n) == 2 * n - 1 ? "}," : ",");
     }
     std::printf("};\n");

@@ -130,9 +130,9 @@ class Table {
         TableView v;
         v.rules = rules_;
         v.winningScore = goal_;
-        v.myScore = scores_[seat];
+        v.selfScore = scores_[seat];
         v.otherScore = scores_[1 - seat];
-        v.myBox = owner_ == seat;
+        v.selfBox = owner_ == seat;
         return v;
     }
 
@@ -161,7 +161,7 @@ class Table {
             if (c.strongKeep && onChoice) onChoice(v, true);
             const Keep k = c.strongKeep      ? chooseStrongKeep(v, c.style)
                            : c.looksAtTurnUp ? chooseKeep(v.dealt, turnUp, rules_)
-                                             : chooseKeepByValue(v.dealt, v.myBox, rules_);
+                                             : chooseKeepByValue(v.dealt, v.selfBox, rules_);
             v.discards = k.discarded;
             kept[static_cast<std::size_t>(s)] = k.kept;
             unplayed[static_cast<std::size_t>(s)].assign(k.kept.begin(), k.kept.end());

@@ -28,6 +28,7 @@
 #include "report/review.hpp"
 #include "report/stats.hpp"
 #include "screen/lines_view.hpp"
+#include "store/file_util.hpp"
 #include "store/paths.hpp"
 #include "store/results.hpp"
 
@@ -82,6 +83,7 @@ class OpenAfterFirstScreen : public crib::RecordSink {
         tones_.open();
     }
     void record(const crib::Recorded& r) override { saved_.record(r); }
+    crib::Saving saving() const override { return saved_.saving(); }
 
   private:
     crib::SavedGame& saved_;
@@ -205,17 +207,17 @@ int playWithConfig(crib::Options options) {
 
 int printStats() {
     crib::useLocaleForMessages();
-    const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
+    const auto data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
-        std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
+        std::fprintf(stderr, "crib: no results to read: %s\n", data.reason().c_str());
         return 1;
     }
-    const auto file = crib::store::resultsFile(data.path);
+    const auto file = crib::store::resultsFile(data->path);
     crib::report::StatsTally tally;
     const auto scan = crib::store::scanResultsFile(
         file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
-    if (!scan.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n", scan.error.c_str());
+    if (!scan.outcome.ok()) {
+        std::fprintf(stderr, "crib: %s\n", scan.outcome.reason().c_str());
         return 1;
     }
     std::fputs(tally.table().c_str(), stdout);
@@ -232,9 +234,8 @@ int printReview(const crib::Options& options) {
     if (options.reviewFile) {
         file = *options.reviewFile;
     } else {
-        const crib::store::Folder state =
-            crib::store::stateFolderPath(crib::store::processEnvironment());
-        const auto latest = state.ok() ? crib::store::findLatest(state.path) : std::nullopt;
+        const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+        const auto latest = state.ok() ? crib::store::findLatest(state->path) : std::nullopt;
         if (!latest) {
             std::fputs("crib: no game to review yet\n", stderr);
             return 1;
@@ -245,18 +246,23 @@ int printReview(const crib::Options& options) {
     // if it is a regular file.
     const crib::store::JournalReading reading =
         crib::store::readJournal(file, options.reviewFile.has_value());
-    if (!reading.usable()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
-                     reading.description.c_str());
+    const std::string shown = crib::store::shownName(file);
+    if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
+                     readable.reason().c_str());
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
+    if (!terms.problem.empty()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
+                     terms.problem.c_str());
+        return 1;
+    }
     const auto review = crib::reviewJournal(reading.journal, terms.settings);
     // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
     // the review goes to a file or a pipe.
     const crib::GlyphStyle glyphs = crib::glyphStyleFromEnvironment();
-    const crib::report::TextStyle style{glyphs.utf8 && !options.lines,
-                                        glyphs.colour && ::isatty(1) == 1 && !options.lines};
+    const crib::report::TextStyle style{glyphs.utf8, glyphs.colour && ::isatty(1) == 1};
     std::fputs(
         crib::report::reviewText(review.record, terms.settings,
                                  {reading.journal.started, review.over, review.youWon}, style)
@@ -266,9 +272,9 @@ int printReview(const crib::Options& options) {
         std::fprintf(stderr,
                      "crib: %s: the moves stop fitting the game at line %zu; the review ends "
                      "there, and the rest of the file is left as it is\n",
-                     file.c_str(), reading.lineOf(review.replayed));
+                     shown.c_str(), reading.lineOf(review.replayed));
     } else if (!reading.description.empty()) {
-        std::fprintf(stderr, "crib: %s: %s\n", file.c_str(), reading.description.c_str());
+        std::fprintf(stderr, "crib: %s: %s\n", shown.c_str(), reading.description.c_str());
     }
     return 0;
 }
@@ -281,13 +287,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);
+        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::usageText().c_str());
         return 2;
     }
     const crib::Options& options = parsed.options;
     switch (options.action) {
         case crib::Options::Action::Help:
-            std::fputs(crib::kHelp, stdout);
+            std::fputs(crib::helpText().c_str(), stdout);
             return 0;
         case crib::Options::Action::Version:
             std::puts("crib " CRIB_VERSION);

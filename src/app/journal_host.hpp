@@ -47,6 +47,8 @@ class RecordSink {
     // the place for the files that can wait until the player has it in view.
     virtual void open() {}
     virtual void record(const Recorded& r) = 0;
+    // Whether the records so far are kept.
+    virtual Saving saving() const { return Saving::kept; }
 };
 
 class JournalHost : public Host {
@@ -71,6 +73,8 @@ class JournalHost : public Host {
     void dropTypedAhead() override {
         if (!replaying()) live_.dropTypedAhead();
     }
+    // The sink keeps the records: it knows whether they are kept.
+    Saving saving() const override { return sink_ != nullptr ? sink_->saving() : Saving::kept; }
     // A replay's screen goes out when the real host takes over, as one.
     void flush() override {
         if (!quiet_) live_.flush();

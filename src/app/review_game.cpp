@@ -27,8 +27,10 @@ std::vector<SettingChange> settingChanges(const store::Journal& journal) {
 }
 
 void applySetting(Game& game, const SettingChange& change) {
-    if (change.name == "hints") game.setHints(change.value == "on");
     // The pace changes only how long the waits last, which a replay does not wait.
+    const Setting& hints = setting("hints");
+    GameSettings s;
+    if (change.name == hints.name && hints.read(s, change.value)) game.setHints(s.hints);
 }
 
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {

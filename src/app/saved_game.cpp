@@ -9,12 +9,6 @@
 
 namespace crib {
 
-namespace {
-
-const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
-
-}  // namespace
-
 std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     std::vector<Recorded> records;
     records.reserve(journal.records.size());
@@ -26,36 +20,33 @@ std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     return records;
 }
 
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed) {
-    store::JournalOptions options = {
-        {"rules", rulesName(settings)},
-        {"length", std::to_string(settings.winningScore)},
-        {"keep", settings.fairKeep ? "fair" : "turn-up"},
-        {"hints", settings.hints ? "on" : "off"},
-        {"pace", paceName(pace)},
-    };
-    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
+    store::JournalOptions options;
+    for (const Setting& row : kSettings)
+        if (row.headerAtDefault || !row.isDefault(settings))
+            options.emplace_back(row.name, row.text(settings));
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
 
 JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
+    SettingSet read;
+    bool seedRead = false;
     for (const auto& [name, value] : options) {
-        if (name == "rules")
-            terms.settings.rules = value == "standard" ? RuleSet::Standard : RuleSet::House;
-        if (name == "length")
-            terms.settings.winningScore =
-                value == std::to_string(kShortGame) ? kShortGame : kLongGame;
-        if (name == "keep") terms.settings.fairKeep = value == "fair";
-        if (name == "hints") terms.settings.hints = value == "on";
-        if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
-        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
+        bool fits = false;
         if (name == "seed") {
-            const auto parsed = parseOptions({"--seed", value});
-            if (parsed.error.empty()) terms.seed = parsed.options.seed;
+            terms.seed = seedNamed(value);
+            fits = terms.seed.has_value() && !seedRead;
+            seedRead = true;
+        } else if (const Setting* row = findSetting(name)) {
+            fits = !read[indexOf(*row)] && row->read(terms.settings, value);
+            read.set(indexOf(*row));
         }
+        // A line of the header that is no term, or one named twice: the game cannot be told.
+        if (!fits && terms.problem.empty())
+            terms.problem = "its terms cannot be read: option " + name + " " + value;
     }
     return terms;
 }
@@ -64,19 +55,14 @@ namespace {
 
 // The hints and the pace the journal last recorded before the record `before`: its header's,
 // changed by its set records.
-struct Preferences {
-    bool hints = false;
-    Pace pace = Pace::Normal;
-};
-Preferences recordedAt(const store::Journal& journal, std::size_t before) {
-    const JournalTerms terms = termsOf(journal.options);
-    Preferences p{terms.settings.hints, terms.pace};
+GameSettings recordedAt(const store::Journal& journal, std::size_t before) {
+    GameSettings last = termsOf(journal.options).settings;
     for (const auto& set : journal.settings) {
         if (set.before > before) break;
-        if (set.name == "hints") p.hints = set.value == "on";
-        if (set.name == "pace") p.pace = paceNamed(set.value).value_or(p.pace);
+        const Setting* row = findSetting(set.name);
+        if (row != nullptr && row->scope == SettingScope::Session) row->read(last, set.value);
     }
-    return p;
+    return last;
 }
 
 }  // namespace
@@ -84,28 +70,28 @@ Preferences recordedAt(const store::Journal& journal, std::size_t before) {
 SavedGame::SavedGame(const Options& options, const store::Environment& env) : env_(env) {
     settings_ = options.settings();
     sessionHints_ = settings_.hints;
-    pace_ = options.pace.value_or(Pace::Normal);
+    pace_ = settings_.pace;
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
-    if (const store::Folder where = store::stateFolderPath(env_);
-        where.ok() && store::isMissing(where.path)) {
+    if (const auto where = store::stateFolderPath(env_);
+        where.ok() && store::isMissing(where->path)) {
         makeFolder_ = true;
-        startNew(options, where.path);
+        startNew(options, where->path);
         publish();
         return;
     }
-    const store::Folder state = makeStateFolder();
+    const auto state = makeStateFolder();
     if (!state.ok()) return;
     // A game with a seed of its own is always a new game.
     const bool fresh = options.newGame || options.seed.has_value();
     std::vector<std::string> passedOver;
-    const auto unfinished = store::findUnfinished(state.path, &passedOver);
+    const auto unfinished = store::findUnfinished(state->path, &passedOver);
     for (const std::string& line : passedOver) notes_.push_back("crib: " + line);
     if (unfinished && takeUp(options, *unfinished, fresh) == Resume::Resumed) {
         publish();
         return;
     }
-    startNew(options, state.path);
+    startNew(options, state->path);
     publish();
 }
 
@@ -113,19 +99,23 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
                                     bool fresh) {
     store::JournalWriter taken = store::JournalWriter::resume(file);
     const store::JournalReading reading = taken.reading();
-    if (!reading.usable()) {
+    auto putAside = [&](const std::string& why) {
         taken = store::JournalWriter();  // lets go of the file, to put it aside
         const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + file.string() +
-                           " could not be played back (" + reading.description + ")";
-        line += renamed.error.empty() ? "; it was put aside as " + renamed.path.filename().string()
-                                      : ", nor put aside (" + renamed.error + ")";
+        std::string line = "crib: the unfinished game in " + store::shownName(file) +
+                           " could not be played back (" + why + ")";
+        line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
+                             : ", nor put aside (" + renamed.reason() + ")";
         notes_.push_back(line + ", and a new game began");
         return Resume::PutAside;
-    }
+    };
+    if (const store::Outcome readable = reading.outcome(); !readable.ok())
+        return putAside(readable.reason());
     // Held by another crib: this one plays a game of its own and leaves that one be.
-    if (!taken.ok()) return Resume::HeldElsewhere;
+    if (!taken.outcome().ok()) return Resume::HeldElsewhere;
     const JournalTerms terms = termsOf(reading.journal.options);
+    // Never a game on other terms than its own.
+    if (!terms.problem.empty()) return putAside(terms.problem);
     const std::size_t records = reading.journal.records.size();
 
     // A game played to its end whose result could not be kept then: kept now.
@@ -135,15 +125,16 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
         store::ResultRecord result = resultOf(played.record, terms.settings,
                                               played.youWon ? Player::User : Player::Computer);
         result.game = file.filename().string();
-        const std::string why = keepResult(result, won, played_);
-        if (why.empty()) {
+        const store::Outcome kept = keepResult(result, won, played_);
+        if (kept.ok()) {
             taken.continueAfter(records);
             taken.end("over");
-            notes_.push_back("crib: the result of the game in " + file.string() +
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
                              ", which could not be kept when it ended, is kept now");
         } else {
-            notes_.push_back("crib: the result of the game in " + file.string() +
-                             " could still not be kept (" + why + "); it will be tried again");
+            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
+                             " could still not be kept (" + kept.reason() +
+                             "); it will be tried again");
         }
         return Resume::Finished;
     }
@@ -152,19 +143,16 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     auto abandon = [&] {
         taken.continueAfter(records);
         taken.end("abandoned");
-        if (!taken.ok())
-            notes_.push_back("crib: the unfinished game could not be left: " + taken.error());
+        if (!taken.outcome().ok())
+            notes_.push_back("crib: the unfinished game could not be left: " +
+                             taken.outcome().reason());
     };
     if (fresh) {
         abandon();
         return Resume::NotAsked;
     }
     // Terms asked for that are not the unfinished game's: a new game on those terms.
-    const GameSettings asked = options.settings();
-    if ((options.rules && asked.rules != terms.settings.rules) ||
-        (options.winningScore && asked.winningScore != terms.settings.winningScore) ||
-        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep) ||
-        (options.level && asked.level != terms.settings.level)) {
+    if (options.asksOtherTerms(terms.settings)) {
         notes_.push_back(
             "crib: the unfinished game was played on other terms; it is kept as "
             "abandoned, and a new game began");
@@ -174,9 +162,10 @@ SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesyste
     settings_ = terms.settings;
     // The hints and the pace are the player's for the session: the command line's (or the
     // configuration's), else what the journal last recorded.
-    const Preferences last = recordedAt(reading.journal, records);
-    sessionHints_ = options.hints.value_or(last.hints);
-    pace_ = options.pace.value_or(last.pace);
+    const GameSettings session =
+        options.over(recordedAt(reading.journal, records), SettingScope::Session);
+    sessionHints_ = session.hints;
+    pace_ = session.pace;
     replay_ = recordedMoves(reading.journal);
     replayChanges_ = settingChanges(reading.journal);
     firstSeed_ = terms.seed;
@@ -192,13 +181,13 @@ void SavedGame::startNew(const Options& options, const std::filesystem::path& fo
     newJournalIn_ = folder;
 }
 
-store::Folder SavedGame::makeStateFolder() {
-    store::Folder state = store::stateFolder(env_);
+store::Result<store::Folder> SavedGame::makeStateFolder() {
+    store::Result<store::Folder> state = store::stateFolder(env_);
     if (!state.ok()) {
-        journal_ = store::JournalWriter::failed(state.error);
+        journal_ = store::JournalWriter::failed(state.outcome());
         publish();
-    } else if (!state.warning.empty()) {
-        notes_.push_back("crib: warning: " + state.warning);
+    } else if (!state->warning.empty()) {
+        notes_.push_back("crib: warning: " + state->warning);
     }
     return state;
 }
@@ -209,7 +198,7 @@ void SavedGame::open() {
     newJournalIn_.reset();
     if (makeFolder_ && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
+        folder, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
     store::pruneJournals(folder);
     publish();
 }
@@ -220,19 +209,22 @@ void SavedGame::continueJournal() {
     if (!resumed_) return;
     const std::size_t replayed = replayer_ != nullptr ? replayer_->replayed() : 0;
     journal_.continueAfter(replayed);
-    const std::string file = journal_.path().string();
+    const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
-            : "; the whole file was kept as " + journal_.keptAside().filename().string();
+            : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
     if (replayed < replay_.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +
                          aside);
     } else if (reading_.damage != store::JournalDamage::none &&
                reading_.damage != store::JournalDamage::cutShort) {
-        notes_.push_back("crib: the saved game was damaged (" + reading_.description +
-                         "); it went on from the last move that could be read" + aside);
+        // Damage before its first move leaves nothing to go on from: the game began again.
+        notes_.push_back("crib: the saved game was damaged (" + reading_.description + "); " +
+                         (replayed == 0 ? "it began again from the first deal"
+                                        : "it went on from the last move that could be read") +
+                         aside);
     }
     publish();
 }
@@ -242,9 +234,11 @@ std::vector<SettingChange> SavedGame::goLive() {
     std::vector<SettingChange> changes;
     if (!resumed_) return changes;
     const std::size_t at = replayer_ != nullptr ? replayer_->replayed() : 0;
-    const Preferences last = recordedAt(reading_.journal, at);
-    if (last.hints != sessionHints_) changes.push_back({at, "hints", sessionHints_ ? "on" : "off"});
-    if (last.pace != pace_) changes.push_back({at, "pace", paceName(pace_)});
+    const GameSettings last = recordedAt(reading_.journal, at);
+    const GameSettings session = settings();
+    for (const Setting& row : kSettings)
+        if (row.scope == SettingScope::Session && !row.same(last, session))
+            changes.push_back({at, std::string(row.name), std::string(row.text(session))});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
     return changes;
@@ -253,36 +247,55 @@ std::vector<SettingChange> SavedGame::goLive() {
 void SavedGame::record(const Recorded& r) {
     open();
     continueJournal();
-    const bool wasOk = journal_.ok();
+    const bool wasOk = journal_.outcome().ok();
     if (r.kind == Recorded::Kind::Seed) {
         journal_.seed(r.value);
     } else {
         journal_.key(static_cast<int>(r.value));
     }
-    if (wasOk != journal_.ok()) publish();
+    if (wasOk != journal_.outcome().ok()) publish();
 }
 
-std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
+Saving SavedGame::saving() const {
+    using Trouble = store::JournalWriter::Trouble;
+    if (journal_.outcome().ok()) return Saving::kept;
+    switch (journal_.trouble()) {
+        case Trouble::diskFull:
+            return Saving::diskFull;
+        case Trouble::notWritable:
+            return Saving::notWritable;
+        case Trouble::deviceError:
+            return Saving::deviceError;
+        case Trouble::tooLarge:
+            return Saving::sizeLimit;
+        case Trouble::none:
+        case Trouble::other:
+            break;
+    }
+    return Saving::failed;
+}
+
+store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
     won = 0;
     played = 0;
-    const store::Folder data = store::dataFolder(env_);
-    if (!data.ok()) return data.error;
-    if (!data.warning.empty()) notes_.push_back("crib: warning: " + data.warning);
-    const auto file = store::resultsFile(data.path);
+    const auto data = store::dataFolder(env_);
+    if (!data.ok()) return data.outcome();
+    if (!data->warning.empty()) notes_.push_back("crib: warning: " + data->warning);
+    const auto file = store::resultsFile(data->path);
     bool kept = false;
     const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
         ++played;
         won += r.youWon ? 1 : 0;
         kept = kept || (!result.game.empty() && r.game == result.game);
     });
-    std::string error;
+    store::Outcome appended;
     if (!kept) {
-        error = store::appendResult(file, result);
+        appended = store::appendResult(file, result);
         ++played;
         won += result.youWon ? 1 : 0;
     }
-    if (!error.empty() || !scan.error.empty()) played = 0;
-    return error;
+    if (!appended.ok() || !scan.outcome.ok()) played = 0;
+    return appended;
 }
 
 std::string SavedGame::finish(const GameRecord& game, Player winner) {
@@ -294,18 +307,19 @@ std::string SavedGame::finish(const GameRecord& game, Player winner) {
     result.game = journal_.path().filename().string();
     int won = 0;
     int played = 0;
-    resultError_ = keepResult(result, won, played);
+    resultKept_ = keepResult(result, won, played);
     // A result that could not be kept stays in the journal, left unended, for the next start.
-    if (resultError_.empty() || !journal_.writing()) journal_.end("over");
+    if (resultKept_.ok() || !journal_.writing()) journal_.end("over");
     publish();
     return report::gameOverLine(result, won, played);
 }
 
 std::vector<std::string> SavedGame::notes() const {
     std::vector<std::string> lines = notes_;
-    if (!journal_.ok()) lines.push_back("crib: the game could not be saved: " + journal_.error());
-    if (!resultError_.empty()) {
-        lines.push_back("crib: the result could not be kept: " + resultError_ +
+    if (!journal_.outcome().ok())
+        lines.push_back("crib: the game could not be saved: " + journal_.outcome().reason());
+    if (!resultKept_.ok()) {
+        lines.push_back("crib: the result could not be kept: " + resultKept_.reason() +
                         (journal_.writing() ? "; it will be kept when crib next starts" : ""));
     }
     return lines;
@@ -334,29 +348,38 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.you = game.score[Player::User];
     r.me = game.score[Player::Computer];
     r.length = settings.winningScore;
-    r.rules = rulesName(settings);
+    // The terms: each in its word of the results, or among the extra keys when it is not the
+    // default.
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game || row.name == "length") continue;
+        const auto word = std::find_if(std::begin(store::kTermWords), std::end(store::kTermWords),
+                                       [&](const store::TermWord& w) { return w.key == row.name; });
+        if (word != std::end(store::kTermWords)) {
+            r.*(word->member) = row.text(settings);
+        } else if (!row.isDefault(settings)) {
+            r.extra.emplace_back(row.name, row.text(settings));
+        }
+    }
     r.hands = game.hands;
     auto points = [&](Player p) {
         const auto& by = game.pointsFor[p];
         auto of = [&](Points kind) { return by[static_cast<int>(kind)]; };
         store::PlayerPoints pp;
         pp.peg = playPoints(game, p);
-        pp.handDealing = game.tally.handAsDealer[p];
-        pp.handOther = game.tally.handAsPone[p];
+        pp.handDealing = game.tally.handDealing[p];
+        pp.handOther = game.tally.handOther[p];
         pp.box = of(Points::Box);
         pp.jack = of(Points::Jack);
         pp.claims = of(Points::Claim);
-        pp.dealt = game.tally.boxes[p];
+        pp.dealt = game.tally.dealt[p];
         return pp;
     };
     r.yours = points(Player::User);
     r.mine = points(Player::Computer);
-    r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
-                r.mine.claims};
-    r.handScores = game.tally.userHands;
+    const Tally::Claims& claims = game.tally.claims;
+    r.claims = {claims.right, claims.over, claims.under, r.mine.claims};
+    r.handScores = game.tally.handScores;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.keep = "fair";
-    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

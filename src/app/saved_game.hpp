@@ -38,6 +38,7 @@ class SavedGame : public RecordSink {
     GameSettings settings() const {
         GameSettings s = settings_;
         s.hints = sessionHints_;
+        s.pace = pace_;
         return s;
     }
     Pace pace() const { return pace_; }
@@ -62,6 +63,8 @@ class SavedGame : public RecordSink {
     void open() override;
     // Every seed and key the game takes from the player's side, once the replay is over.
     void record(const Recorded& r) override;
+    // Whether the journal holds every record so far, and if not, what kind of trouble it is.
+    Saving saving() const override;
     // The host that replays the journal: how far it got tells where the journal goes on.
     void replayedBy(const JournalHost& host) { replayer_ = &host; }
 
@@ -83,13 +86,13 @@ class SavedGame : public RecordSink {
     void startNew(const Options& options, const std::filesystem::path& folder);
     // The state folder, made if it is missing; when it cannot be had, the journal has failed
     // and the notes say why. A folder others may write to is noted.
-    store::Folder makeStateFolder();
+    store::Result<store::Folder> makeStateFolder();
     // Takes the unfinished game's journal: to resume it, to keep the result of a game that
     // ended without it, to give it up, or to put it aside.
     enum class Resume { Resumed, PutAside, HeldElsewhere, OtherTerms, NotAsked, Finished };
     Resume takeUp(const Options& options, const std::filesystem::path& file, bool fresh);
-    // Adds the result to the results file unless a line of it is there; "" or why not.
-    std::string keepResult(const store::ResultRecord& result, int& won, int& played);
+    // Adds the result to the results file unless a line of it is there.
+    store::Outcome keepResult(const store::ResultRecord& result, int& won, int& played);
 
     store::Environment env_;
     GameSettings settings_;
@@ -106,7 +109,7 @@ class SavedGame : public RecordSink {
     bool makeFolder_ = false;                            // open() makes that folder first
     const JournalHost* replayer_ = nullptr;
     std::vector<std::string> notes_;
-    std::string resultError_;
+    store::Outcome resultKept_;
     std::function<void(const char*)> published_;
     std::deque<std::string> publishedTexts_;
 };
@@ -114,16 +117,19 @@ class SavedGame : public RecordSink {
 // The result of a finished game, for the results file.
 store::ResultRecord resultOf(const GameRecord& game, const GameSettings& settings, Player winner);
 
-// The terms and the pace a journal's options give, over the defaults.
+// The terms a journal's options give (its hints and pace as the game began too), over the
+// defaults.
 struct JournalTerms {
     GameSettings settings;
-    Pace pace = Pace::Normal;
     std::optional<std::uint32_t> seed;
+    // "" when every option reads as a term; else what the game cannot be played back on, e.g.
+    // "its terms cannot be read: option length 6l".
+    std::string problem;
 };
 // The seeds and keys of a journal, in order, as the journal host gives them back.
 std::vector<Recorded> recordedMoves(const store::Journal& journal);
 JournalTerms termsOf(const store::JournalOptions& options);
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed);
 
 }  // namespace crib

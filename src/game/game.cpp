@@ -67,14 +67,31 @@ void Game::setHints(bool on) {
     if (started_ && on != was) view_.hintsNote(on);
 }
 
+void Game::followSaving() {
+    const Saving now = host_.saving();
+    if (now == saving_) return;
+    if ((now == Saving::kept) != (saving_ == Saving::kept)) view_.unsavedMark(now != Saving::kept);
+    saving_ = now;
+    sayWhyNotSaved_ = now != Saving::kept;
+}
+
+void Game::sayWhyNotSaved() {
+    followSaving();
+    if (!sayWhyNotSaved_) return;
+    sayWhyNotSaved_ = false;
+    if (saving_ != Saving::kept) view_.notSaved(saving_);
+}
+
 void Game::say(const Message& m, Pause pause) {
     refreshScores();
+    sayWhyNotSaved();
     view_.say(m, pause);
     if (playBegun_) view_.playCount(record.count);
 }
 
 void Game::sayDroppingTypedAhead(const Message& m) {
     refreshScores();
+    sayWhyNotSaved();
     view_.sayDroppingTypedAhead(m);
     if (playBegun_) view_.playCount(record.count);
 }
@@ -108,7 +125,9 @@ int Game::readKey() {
             throw std::logic_error("the game's record is inconsistent: " + problem);
     }
     view_.table(record);
-    return host_.readKey();
+    const int key = host_.readKey();
+    followSaving();
+    return key;
 }
 
 int Game::readKeyOrHint(const std::function<Hint()>& hint) {

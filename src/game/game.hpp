@@ -121,6 +121,11 @@ class Game {
     // A message that keeps the pause of the last one, shown as say shows it, with the keys
     // typed before it stood on the screen dropped: those typed during its pause are kept.
     void sayDroppingTypedAhead(const Message& m);
+    // The mark of a game not being saved brought up to date with what the host says, as the
+    // moves are taken; the next message after saving stops (or stops for another reason) is
+    // first the reason, with what to do.
+    void followSaving();
+    void sayWhyNotSaved();
     void startSequence();
     void resetSequence();
     void pegCard(Card card);
@@ -141,6 +146,8 @@ class Game {
     bool playBegun_ = false;           // the count of the play stands at the top right from then on
     bool discarding_ = false;          // the computer holds six cards until the play is set up
     bool cuttingForFirstBox_ = false;  // the box has no owner until this cut decides
+    Saving saving_ = Saving::kept;     // as the screen shows it
+    bool sayWhyNotSaved_ = false;      // before the next message
 };
 
 }  // namespace crib

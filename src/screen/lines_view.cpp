@@ -182,6 +182,28 @@ void LinesView::hintsNote(bool on) {
     tell(on ? "Hints are on: ? at the discards and in the play gives one." : "Hints are off.");
 }
 
+// The mark of the screen is said once as it changes: the reason comes with the next message.
+void LinesView::unsavedMark(bool shown) {
+    if (!shown) tell("The game is being saved again.");
+}
+
+void LinesView::notSaved(Saving why) {
+    switch (why) {
+        case Saving::kept:
+            return;
+        case Saving::diskFull:
+            return tell("The game is not being saved: the disk is full; free some space.");
+        case Saving::notWritable:
+            return tell("The game is not being saved: its file is read-only; make it writable.");
+        case Saving::deviceError:
+            return tell("The game is not being saved: the disk reports an error; check it.");
+        case Saving::sizeLimit:
+            return tell("The game is not being saved: its file has reached a size limit.");
+        case Saving::failed:
+            return tell("The game is not being saved; the reason is said when the game ends.");
+    }
+}
+
 void LinesView::scores(const ScoreLine& line) {
     score_ = line.score;
     boxOwner_ = line.boxOwner;

@@ -46,6 +46,8 @@ class LinesView : public View {
 
     void start() override;
     void hintsNote(bool on) override;
+    void unsavedMark(bool shown) override;
+    void notSaved(Saving why) override;
     void say(const Message& m, Pause pause) override;
     void sayDroppingTypedAhead(const Message& m) override;
     void playCount(int count) override { count_ = count; }

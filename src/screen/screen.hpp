@@ -99,6 +99,9 @@ class Screen {
     void showHint(std::string_view text);
     void clearHint();
     void showHintsNote();
+    // The mark beside the message frame that the moves are not being saved; taken away again
+    // (blanks) once they are.
+    void showUnsavedMark(bool shown);
 
     // A card's nine lines with the left edge at col, each followed by tail.
     void drawCard(Card card, int col, std::string_view tail = {});

@@ -171,6 +171,34 @@ void ScreenView::hintsNote(bool on) {
     if (on) screen_.showHintsNote();
 }
 
+void ScreenView::unsavedMark(bool shown) { screen_.showUnsavedMark(shown); }
+
+// The reason stands as long as a message to read, and leaves the pause of the messages after
+// it as it was.
+void ScreenView::notSaved(Saving why) {
+    std::string_view text;
+    switch (why) {
+        case Saving::kept:
+            return;
+        case Saving::diskFull:
+            text = "GAME NOT SAVED: THE DISK IS FULL - FREE SOME SPACE";
+            break;
+        case Saving::notWritable:
+            text = "GAME NOT SAVED: ITS FILE IS READ-ONLY - MAKE IT WRITABLE";
+            break;
+        case Saving::deviceError:
+            text = "GAME NOT SAVED: THE DISK REPORTS AN ERROR - CHECK THE DISK";
+            break;
+        case Saving::sizeLimit:
+            text = "GAME NOT SAVED: ITS FILE HAS REACHED A SIZE LIMIT";
+            break;
+        case Saving::failed:
+            text = "GAME NOT SAVED - THE REASON IS SHOWN WHEN THE GAME ENDS";
+            break;
+    }
+    screen_.message(text, kLongPause);
+}
+
 void ScreenView::say(const Message& m, Pause pause) {
     if (pause == Pause::Short) pause_ = kShortPause;
     if (pause == Pause::Long) pause_ = kLongPause;

@@ -18,6 +18,8 @@ class ScreenView : public View {
 
     void start() override { screen_.start(); }
     void hintsNote(bool on) override;
+    void unsavedMark(bool shown) override;
+    void notSaved(Saving why) override;
     void say(const Message& m, Pause pause) override;
     void sayDroppingTypedAhead(const Message& m) override;
     void playCount(int count) override { screen_.playCount(count); }

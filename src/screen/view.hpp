@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.hpp"
 #include "record/player.hpp"
 #include "record/record.hpp"
 #include "rules/card.hpp"
@@ -140,6 +141,10 @@ class View {
     // The start of the game; the note that the hint key gives hints, shown or taken away.
     virtual void start() = 0;
     virtual void hintsNote(bool on) = 0;
+    // The mark that the moves are not being kept, shown or taken away, and the reason, with
+    // what to do, said once when saving stops.
+    virtual void unsavedMark(bool shown) = 0;
+    virtual void notSaved(Saving why) = 0;
 
     // A message with its pause. The claim's prompt drops the keys typed before it stands.
     virtual void say(const Message& m, Pause pause) = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/journal.hpp"
+#include "store/outcome.hpp"
 
 namespace crib::store {
 
@@ -35,16 +36,12 @@ std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path&
 std::optional<std::filesystem::path> findLatest(const std::filesystem::path& folder);
 
 // Gives up an unfinished game: appends "end abandoned" (after removing a line cut short, as
-// continueAfter does). Nothing to do for a finished journal. Returns "" or the reason.
-std::string markAbandoned(const std::filesystem::path& file);
+// continueAfter does). Nothing to do for a finished journal.
+Outcome markAbandoned(const std::filesystem::path& file);
 
 // Renames a journal that cannot be played back to <name>.damaged (or <name>.2.damaged, ...),
-// unless another process holds it. The new path, or the reason in `error`.
-struct Renamed {
-    std::filesystem::path path;
-    std::string error;
-};
-Renamed renameDamaged(const std::filesystem::path& file);
+// unless another process holds it. The new path.
+Result<std::filesystem::path> renameDamaged(const std::filesystem::path& file);
 
 // Removes the oldest finished journals so that at most `keepFinished` remain. Never touches an
 // unfinished journal, a damaged one (renamed aside, or one that does not read cleanly) or one

@@ -43,4 +43,18 @@ for args in "--level strong --fair" "--level=normal --pace=fast" "--new --seed 3
     [ "$(cat "$WORK/err")" = "crib: input ended" ] || fail "'$args': stderr: $(cat "$WORK/err")"
 done
 "$CRIB" --stats > "$WORK/out" 2> "$WORK/err" || fail "--stats: status $?"
+
+# A journal whose option line does not read as a term: no review on other terms, status 1.
+head='crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\noption rules house\n'
+printf "${head}option length 61\nseed 7\n" > "$WORK/good.journal"
+"$CRIB" --review "$WORK/good.journal" > "$WORK/out" 2> "$WORK/err" ||
+    fail "--review of a good journal: status $?: $(cat "$WORK/err")"
+grep -q "house rules, to 61:" "$WORK/out" || fail "--review of a good journal: $(cat "$WORK/out")"
+printf "${head}option length 6l\nseed 7\n" > "$WORK/damaged.journal"
+"$CRIB" --review "$WORK/damaged.journal" > "$WORK/out" 2> "$WORK/err"
+status=$?
+[ "$status" = 1 ] || fail "--review of a damaged term: status $status, not 1"
+[ -s "$WORK/out" ] && fail "--review of a damaged term wrote a review: $(cat "$WORK/out")"
+[ "$(cat "$WORK/err")" = "crib: $WORK/damaged.journal cannot be reviewed: its terms cannot be read: option length 6l" ] ||
+    fail "--review of a damaged term said: $(cat "$WORK/err")"
 echo "ok"

@@ -15,7 +15,7 @@ ends_with_notes() {
     wait_for "╚══════"
     case $sig in
         INT) tm send-keys -t e2e C-c ;;
-        *) kill -s "$sig" "$(crib_pid)" ;;
+        *) kill_crib "$sig" ;;
     esac
     wait_file "$WORK/after"
     cp "$WORK/stderr" "$WORK/$name.err"

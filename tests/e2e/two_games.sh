@@ -10,7 +10,7 @@ journals() { ls "$STATE"/game-*.journal 2> /dev/null; }
 start_pane 80x24 "$(run_script first LC_ALL=C.UTF-8)"
 FIRST=$SOCKET
 wait_for "ENTER FIRST  CARD TO DISCARD" 20
-first_pid=$(crib_pid)
+first_pid=$(crib_pid) || fail "no crib process in the first pane"
 [ "$(journals | wc -l)" = 1 ] || fail "the first game made $(journals | wc -l) journals, not 1"
 first_journal=$(journals)
 [[ $first_journal == *-"$first_pid".journal ]] || fail "the journal is not the first crib's: $first_journal"
@@ -23,7 +23,7 @@ sed -i "s#^cd '$WORK'\$#cd '$WORK/second'#" "$WORK/second.sh"
 start_pane 80x24 "$second"
 SECOND=$SOCKET
 wait_for "ENTER FIRST  CARD TO DISCARD" 20
-second_pid=$(crib_pid)
+second_pid=$(crib_pid) || fail "no crib process in the second pane"
 [ "$(journals | wc -l)" = 2 ] || fail "two games made $(journals | wc -l) journals, not 2"
 second_journal=$(ls "$STATE"/game-*-"$second_pid".journal) || fail "no journal of the second crib's"
 [ "$(cat "$first_journal")" = "$first_before" ] || fail "the second crib wrote the first's journal"
