@@ -526,8 +526,11 @@ int TerminalHost::readKey() {
 // terminal are taken in as they come, so that a lone Escape is told from the start of a
 // sequence by when its bytes came, not by when the game got round to reading them.
 void TerminalHost::wait(long counts) {
+    // The lines keep no one waiting, and go out together at the next key read: one write for
+    // all that happened since the last.
+    if (lines_) return;
     flush();
-    if (counts <= 0 || lines_) return;  // the lines keep no one waiting
+    if (counts <= 0) return;
     const auto now = [] {
         timespec ts{};
         ::clock_gettime(CLOCK_MONOTONIC, &ts);
