@@ -14,12 +14,22 @@
 
 namespace {
 
-// A game at the terminal: the config file's defaults under the command line's, and the notes
-// said on every way out, a signal's too.
+// A game at the terminal, on its screen or told in lines: the config file's defaults under the
+// command line's, and the notes said on every way out, a signal's too. The screen is refused
+// before anything is drawn where it cannot be shown, with the config file's warnings.
 int play(crib::Options options) {
     std::vector<std::string> warnings =
         crib::applyConfigFile(options, crib::store::processEnvironment());
-    crib::Session session(std::move(options), std::move(warnings), crib::makeTerminalFront,
+    if (!options.lines) {
+        if (const std::string refused = crib::screenRefused(); !refused.empty()) {
+            std::fprintf(stderr, "%s\n", refused.c_str());
+            for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+            return 1;
+        }
+    }
+    crib::MakeFront front =
+        options.lines ? crib::linesFront(*options.lines) : crib::MakeFront(crib::makeTerminalFront);
+    crib::Session session(std::move(options), std::move(warnings), std::move(front),
                           crib::store::processEnvironment(), crib::setLastWords);
     return session.run();
 }
@@ -51,11 +61,6 @@ int main(int argc, char** argv) {
             return crib::printGames();
         case crib::Options::Action::Play:
             break;
-    }
-    // Refused before anything is drawn: the layout needs the whole of 80 by 24.
-    if (const std::string small = crib::terminalTooSmall(); !small.empty()) {
-        std::fprintf(stderr, "%s\n", small.c_str());
-        return 1;
     }
     return play(options);
 }

@@ -575,6 +575,32 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     EXPECT_EQ(reviewed.replayed, store::readJournal(journal).journal.records.size());
 }
 
+// The note beside the message frame that the '?' key gives hints stands on every start with
+// hints on: at a resume that turns them on, and at the next resume, which keeps them from the
+// journal; a game that never had them never shows it.
+TEST(SavedGame, TheHintsNoteStandsAfterEachResumeWithHintsOn) {
+    auto noted = [](const Played& p) {
+        return p.screen.find("HINTS") != std::string::npos &&
+               p.screen.find("KEY ?") != std::string::npos;
+    };
+    const Options seeded = parseOptions({"--seed", "61"}).options;
+    ScratchFolder home;
+    const Played first = playFor(seeded, envIn(home), 30);
+    ASSERT_FALSE(first.over);
+    EXPECT_FALSE(noted(first));
+    EXPECT_FALSE(noted(playFor({}, envIn(home), 0)));  // cut off again at once, hints still off
+    const Options hintsOn = parseOptions({"--hints"}).options;
+    const Played turnedOn = playFor(hintsOn, envIn(home), 25);
+    ASSERT_FALSE(turnedOn.over);
+    EXPECT_TRUE(noted(turnedOn)) << turnedOn.screen;
+    const Played kept = playFor({}, envIn(home), 25);  // two cut-offs in a row: kept
+    ASSERT_FALSE(kept.over);
+    EXPECT_TRUE(noted(kept)) << kept.screen;
+    const Played again = playFor({}, envIn(home), 0);
+    EXPECT_TRUE(noted(again)) << again.screen;
+    EXPECT_EQ(again.record.score, kept.record.score);
+}
+
 TEST(SavedGame, TheResultOfAFinishedGameIsKept) {
     ScratchFolder home;
     const Played played = playFor({}, envIn(home), 100000);
