@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analyze.hpp"
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/review_game.hpp"
@@ -207,13 +209,34 @@ int printReview(const crib::Options& options) {
     return 0;
 }
 
+// crib --analyze: the strong computer's figures for a position written on the command line,
+// under the rules and length of the config file unless the words say otherwise.
+int printAnalysis(std::vector<std::string> args) {
+    crib::Options options;
+    const std::vector<std::string> warnings =
+        crib::applyConfigFile(options, crib::store::processEnvironment());
+    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string out;
+    std::string err;
+    const int status = crib::analyze::run(args, options.defaults, out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // A file that reaches the size limit fails its write, which the saved game reports; it
     // never ends the game.
     std::signal(SIGXFSZ, SIG_IGN);
-    const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The analyser reads its own words: every word but --analyze itself is its position.
+    if (const auto at = std::find(args.begin(), args.end(), "--analyze"); at != args.end()) {
+        args.erase(at);
+        return printAnalysis(args);
+    }
+    const auto parsed = crib::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);
         return 2;
