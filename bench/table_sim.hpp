@@ -14,7 +14,7 @@
 #include "rules/hand_count.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "rules/keep.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib::analyze {
 

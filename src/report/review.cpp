@@ -1,5 +1,6 @@
 #include "report/review.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -76,7 +77,7 @@ struct PlayWeighed {
 // Less than this apart, two cards are worth the same by the points.
 constexpr double kSameWorth = 0.05;
 
-PlayWeighed weighPlay(const YourPlay& play) {
+PlayWeighed weighPlay(const UserPlay& play) {
     const StrongPlay weighed = strongPlays(play.view);
     PlayWeighed w{play.card, play.card};
     if (weighed.best < 0) return w;
@@ -114,6 +115,27 @@ std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string
     return out + line.text + "\n";
 }
 
+// After the rules and the length: the computer played against (", strong", ", fair"; nothing
+// for the game's own), then any other term not at its default (", name value").
+std::string opponentText(const GameSettings& settings) {
+    std::string text;
+    const Setting* opponent[] = {&setting("level"), &setting("keep")};
+    for (const Setting* row : opponent) {
+        if (!row->isDefault(settings)) {
+            text = ", " + std::string(row->text(settings));
+            break;
+        }
+    }
+    for (const Setting& row : kSettings) {
+        const bool named =
+            row.name == "rules" || row.name == "length" ||
+            std::find(std::begin(opponent), std::end(opponent), &row) != std::end(opponent);
+        if (row.scope == SettingScope::Game && !named && !row.isDefault(settings))
+            text += ", " + std::string(row.name) + " " + std::string(row.text(settings));
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string reviewText(const GameRecord& game, const GameSettings& settings,
@@ -121,12 +143,8 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     const int you = game.score[Player::User];
     const int me = game.score[Player::Computer];
     std::string out = "Game of " + heading.started + ", " +
-                      (settings.standard() ? "standard" : "house") + " rules, to " +
-                      std::to_string(settings.winningScore) +
-                      (settings.level == Level::Strong ? ", strong"
-                       : settings.fairKeep             ? ", fair"
-                                                       : "") +
-                      ": ";
+                      std::string(setting("rules").text(settings)) + " rules, to " +
+                      std::string(setting("length").text(settings)) + opponentText(settings) + ": ";
     if (heading.over) {
         out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
                               : "I won " + std::to_string(me) + " to " + std::to_string(you);
@@ -152,19 +170,19 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
         std::string line(handNumber < 10 ? 1 : 0, ' ');
         line += std::to_string(handNumber);
         line += hand.boxOwner == Player::User ? "  yours " : "  mine  ";
-        line += padded(cardsCell(hand.yourSix, style), 24);
+        line += padded(cardsCell(hand.userSix, style), 24);
         if (hand.discarded) {
             const KeepValues values =
-                keepValues(hand.yourSix, hand.boxOwner == Player::User, settings.rules);
+                keepValues(hand.userSix, hand.boxOwner == Player::User, settings.rules);
             int chosen = 0;
             for (int k = 0; k < static_cast<int>(kKeepPatterns.size()); ++k)
-                if (keepOf(hand.yourSix, k).kept == hand.yourKeep) chosen = k;
+                if (keepOf(hand.userSix, k).kept == hand.userKeep) chosen = k;
             const KeepValue& mine = values.keeps[static_cast<std::size_t>(chosen)];
             const KeepValue& best = values.keeps[static_cast<std::size_t>(values.best)];
             givenByDiscards += best.value() - mine.value();
-            line += padded(cardsCell(hand.yourKeep, style), 16) +
+            line += padded(cardsCell(hand.userKeep, style), 16) +
                     padded(Cell{number("%5.1f", mine.value()), 5}, 7) +
-                    padded(cardsCell(keepOf(hand.yourSix, values.best).kept, style), 16) +
+                    padded(cardsCell(keepOf(hand.userSix, values.best).kept, style), 16) +
                     number("%5.1f", best.value());
         }
         out += line + "\n";
@@ -188,11 +206,11 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
             }
         }
         out += detail.text + "\n";
-        if (!hand.yourPlay.empty()) {
+        if (!hand.userPlays.empty()) {
             // Each card the user played, and where another was better, that card and the
             // points the one played gave away.
             std::vector<Cell> items;
-            for (const YourPlay& play : hand.yourPlay) {
+            for (const UserPlay& play : hand.userPlays) {
                 const PlayWeighed w = weighPlay(play);
                 Cell item;
                 addCard(item, w.played, style);

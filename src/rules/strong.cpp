@@ -6,8 +6,8 @@
 
 #include "rules/hand_count.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/pegging.hpp"
 #include "rules/pegging_search.hpp"
-#include "rules/play.hpp"
 #include "rules/play_table.hpp"
 
 namespace crib {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.hpp"
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/strong.hpp"
@@ -74,6 +75,19 @@ TEST(Analyze, WhatCannotBeIsRefusedByName) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: crib --analyze"), std::string::npos);
     }
+}
+
+// On the command line every word after --analyze is the analyser's, options of a game too.
+TEST(Analyze, TheWordsAfterItAreThePositions) {
+    const ParsedOptions p = parseOptions(
+        {"--analyze", "5H", "5S", "JD", "4C", "6D", "KS", "--box", "mine", "--standard", "--json"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.action, Options::Action::Analyze);
+    EXPECT_EQ(p.options.words, (std::vector<std::string>{"5H", "5S", "JD", "4C", "6D", "KS",
+                                                         "--box", "mine", "--standard", "--json"}));
+    EXPECT_EQ(
+        parseOptions({"--stats", "--analyze", "5H"}).error.find("go alone") == std::string::npos,
+        false);
 }
 
 TEST(Analyze, CardsInAnyCaseTenAsTInAnyOrder) {
