@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
             return crib::printReview(options);
         case crib::Options::Action::Games:
             return crib::printGames();
+        case crib::Options::Action::Analyze:
+            return crib::printAnalysis(options.words);
         case crib::Options::Action::Play:
             break;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analyze.hpp"
 #include "app/review_game.hpp"
 #include "app/saved_game.hpp"
 #include "host/terminal_host.hpp"
@@ -98,6 +99,18 @@ int printGames() {
     if (lines.empty()) std::puts("No unfinished game.");
     for (const std::string& line : lines) std::puts(line.c_str());
     return 0;
+}
+
+int printAnalysis(const std::vector<std::string>& words) {
+    Options options;
+    const std::vector<std::string> warnings = applyConfigFile(options, store::processEnvironment());
+    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string out;
+    std::string err;
+    const int status = analyze::run(words, options.defaults, out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
 }
 
 }  // namespace crib

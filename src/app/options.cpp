@@ -91,6 +91,9 @@ constexpr CommandOption kCommandLine[] = {
             },
             "a file")
         .helps("each hand of the last game (or of the journal FILE) told again"),
+    actionOption("--analyze", Options::Action::Analyze)
+        .value("", Takes::Rest)
+        .helps("the strong computer's figures for a keep or a play, see crib(6)"),
     actionOption("--help", Options::Action::Help),
     actionOption("--version", Options::Action::Version),
 };
@@ -110,6 +113,7 @@ std::string usageOfOne(const CommandOption& option) {
                                   : std::string(option.valueName);
     if (option.takes == Takes::Value) text += " " + value;
     if (option.takes == Takes::OptionalFile) text += " [" + value + "]";
+    if (option.takes == Takes::Rest && !value.empty()) text += " " + value;
     return text;
 }
 
@@ -119,9 +123,8 @@ constexpr std::size_t kHelpColumn = 15;  // where the words of --help's options 
 // The rules side by side, the keys in full and the files are in the manual page.
 constexpr std::string_view kHelpEnd =
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
-    "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
-    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws\n"
-    "(lines: = the state, ! again), Ctrl-Z suspends, Ctrl-C quits. More in crib(6).\n";
+    "\"rules = standard\"; the command line overrides them. Keys, in full in crib(6):\n"
+    "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.\n";
 
 // "--help, --version and --stats": the names of the options of a kind.
 std::string namesOf(std::span<const CommandOption> table, OptionKind kind) {
@@ -159,10 +162,17 @@ std::string usageOf(std::span<const CommandOption> table) {
     const char* between = " ";
     for (const CommandOption& option : table) {
         if (option.kind != OptionKind::Action) continue;
-        line += between + usageOfOne(option);
+        std::string item = usageOfOne(option);
         for (const CommandOption& of : table)
             if (of.kind == OptionKind::OfAction && of.with == option.name)
-                line += " [" + usageOfOne(of) + "]";
+                item += " [" + usageOfOne(of) + "]";
+        // Within 80 columns, as the options of a game.
+        if (line.size() + std::string_view(between).size() + item.size() > kColumns) {
+            text += line + " |\n";
+            line = std::string(lead.size(), ' ');
+            between = " ";
+        }
+        line += between + item;
         between = " | ";
     }
     return text + line + "\n";
@@ -277,6 +287,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
             o.action = option->action;
             ++actions;
             if (actionName.empty()) actionName = name;
+        }
+        if (option->takes == Takes::Rest) {
+            // The action reads the rest of the words itself.
+            o.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
         }
         if (option->takes == Takes::Value && !hasValue) {
             if (i + 1 >= args.size())

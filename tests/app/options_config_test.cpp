@@ -405,12 +405,13 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
               "usage: crib [--new] [--again N] [--resume G] [--seed N] [--standard] [--short]\n"
               "            [--lines] [--pace slow|normal|fast] [--fair] [--level normal|strong]\n"
               "            [--hints]\n"
-              "       crib --stats | --games | --review [FILE] [--json] | --help | --version\n");
+              "       crib --stats | --games | --review [FILE] [--json] | --analyze | --help |\n"
+              "            --version\n");
     const std::string help = helpOf(table);
     EXPECT_NE(help.find("\n  --again N    the game seeded N again\n  --resume G "),
               std::string::npos)
         << help;
-    EXPECT_NE(help.find("told again\n  --json       the review as JSON\nDefaults:"),
+    EXPECT_NE(help.find("see crib(6)\n  --json       the review as JSON\nDefaults:"),
               std::string::npos)
         << help;
 }
@@ -420,7 +421,7 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(usageText(),
               "usage: crib [--new] [--resume G] [--seed N] [--standard] [--short] [--lines]\n"
               "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
-              "       crib --stats | --games | --review [FILE] | --help | --version\n");
+              "       crib --stats | --games | --review [FILE] | --analyze | --help | --version\n");
     struct Case {
         std::string option;  // as --help lists it, with the name of its value
         std::string meaning;
@@ -443,6 +444,7 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
         {"--stats", "the results of the games finished so far"},
         {"--games", "the unfinished games: when each began, the scores, the terms"},
         {"--review", "each hand of the last game (or of the journal FILE) told again"},
+        {"--analyze", "the strong computer's figures for a keep or a play, see crib(6)"},
     };
     const auto lines = linesOf(helpText());
     std::vector<std::string> listed;
@@ -463,7 +465,7 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(lines[3],
               "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.");
     EXPECT_EQ(lines.back(),
-              "(lines: = the state, ! again), Ctrl-Z suspends, Ctrl-C quits. More in crib(6).");
+              "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.");
 }
 
 }  // namespace
