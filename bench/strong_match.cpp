@@ -3,11 +3,15 @@
 // Prints one line of JSON: the share of games the strong computer wins with its 95 % interval
 // (over the pairs), the hands per game and the points per hand of each side by kind.
 //   build/strong-match [--pairs N] [--threads N] [--standard] [--short]
-//                      [--against fair|looking] [--without keep|play|win]
+//                      [--engine strong|stronger] [--against fair|looking|strong]
+//                      [--without keep|play|win|box|read]
+// --engine: the computer measured, the strong one (the default) or the stronger one.
 // --against fair: the game's computer with --fair (the keep of best value, its rule of play);
-// looking: its default keep, which looks at the turn-up. --without switches off one part of
-// the strong computer: its keep (the fair keep instead), its play (the game's rule of play
-// instead), or playing to win near the end. The result does not depend on the number of
+// looking: its default keep, which looks at the turn-up; strong: the strong computer, whole,
+// as the reference the stronger one is measured against. --without switches off one part of
+// the computer measured: its keep (the fair keep instead), its play (the game's rule of play
+// instead), playing to win near the end, or, of the stronger one, the box valued by what the
+// other throws (box) or the other's hand read from its keep and its plays (read). The result does not depend on the number of
 // threads: pair i is dealt from seed i alone and the totals are whole numbers.
 #include <cmath>
 #include <cstdio>
@@ -26,7 +30,8 @@ using namespace crib;
 void usage() {
     std::fputs(
         "usage: strong-match [--pairs N] [--threads N] [--standard] [--short] "
-        "[--against fair|looking] [--without keep|play|win]\n",
+        "[--engine strong|stronger] [--against fair|looking|strong] "
+        "[--without keep|play|win|box|read]\n",
         stderr);
 }
 
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
     int goal = 121;
     std::string against = "fair";
     std::string without = "none";
+    std::string engine = "strong";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
             goal = 61;
         } else if (a == "--against" && hasValue) {
             against = argv[++i];
+        } else if (a == "--engine" && hasValue) {
+            engine = argv[++i];
         } else if (a == "--without" && hasValue) {
             without = argv[++i];
         } else {
@@ -65,16 +73,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (pairs < 1 || threads < 1 || (against != "fair" && against != "looking") ||
-        (without != "none" && without != "keep" && without != "play" && without != "win")) {
+    const bool stronger = engine == "stronger";
+    if (pairs < 1 || threads < 1 || (engine != "strong" && !stronger) ||
+        (against != "fair" && against != "looking" && against != "strong") ||
+        (without != "none" && without != "keep" && without != "play" && without != "win" &&
+         ((without != "box" && without != "read") || !stronger))) {
         usage();
         return 2;
     }
-    sim::Chooser strong = sim::Chooser::strong();
+    sim::Chooser strong = stronger ? sim::Chooser::strongerOne() : sim::Chooser::strong();
     if (without == "keep") strong.strongKeep = false;
     if (without == "play") strong.strongPlay = false;
     if (without == "win") strong.style.playToWin = false;
-    const sim::Chooser other = against == "fair" ? sim::Chooser::fair() : sim::Chooser::looking();
+    if (without == "box") strong.better.boxByKeep = false;
+    if (without == "read") strong.better.readTheHand = false;
+    if (const char* e = std::getenv("T_HANDS")) strong.better.mostHands = std::atoi(e);
+    if (const char* e = std::getenv("T_PASSED")) strong.better.passedUp = std::atof(e);
+    if (const char* e = std::getenv("T_POWER")) strong.better.oddsPower = std::atof(e);
+    if (const char* e = std::getenv("T_WINFROM")) strong.better.playsToWinFrom = std::atoi(e);
+    if (const char* e = std::getenv("T_KWH")) strong.better.keepToWinHands = std::atoi(e);
+    if (const char* e = std::getenv("T_KEPT")) strong.better.playAgainstKept = std::atoi(e) != 0;
+    const sim::Chooser other = against == "fair"      ? sim::Chooser::fair()
+                               : against == "looking" ? sim::Chooser::looking()
+                                                      : sim::Chooser::strong();
 
     std::vector<PairResult> results(static_cast<std::size_t>(pairs));
     std::vector<std::thread> workers;
@@ -130,10 +151,10 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf(
-        "{\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\",\"pairs\":%ld,"
+        "{\"engine\":\"%s\",\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\",\"pairs\":%ld,"
         "\"strong_wins\":%.4f,\"interval\":[%.4f,%.4f],\"hands_per_game\":%.3f,"
         "\"strong_per_hand\":%s,\"other_per_hand\":%s}\n",
-        rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(), without.c_str(),
+        engine.c_str(), rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(), without.c_str(),
         pairs, p, p - half, p + half, static_cast<double>(hands) / (2 * n), side(0).c_str(),
         side(1).c_str());
 }

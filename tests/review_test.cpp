@@ -9,7 +9,7 @@
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
@@ -103,8 +103,8 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
             if (line.starts_with("WHICH TO PLAY") &&
                 line.find("PRESS RETURN") != std::string::npos && key == '\r') {
                 const Card card = r.unplayed[Player::User][h.screen().text(21, 35, 1)[0] - 'A'];
-                const StrongPlay engine =
-                    strongPlays(tableView(r, settings, Player::User), {.playToWin = false});
+                const StrongPlay engine = strongerPlays(tableView(r, settings, Player::User),
+                                                        {.base = {.playToWin = false}});
                 double best = -1e9, mine = 0;
                 for (const StrongCardValue& v : engine.cards) {
                     best = std::max(best, v.margin);

@@ -12,6 +12,7 @@
 #include "game/keys.hpp"
 #include "record/table_view.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "screen/card_pictures.hpp"
 
 namespace crib {
@@ -109,7 +110,7 @@ void Game::play() {
 
 std::string Game::playHint(int picked) {
     const CardRow<4>& yours = record.unplayed[Player::User];
-    const StrongPlay play = strongPlays(tableView(record, settings_, Player::User));
+    const StrongPlay play = strongerPlays(tableView(record, settings_, Player::User));
     if (play.best < 0) return "NO CARD FITS - THE SPACE BAR SAYS GO";
     // Each card: its letter, its name, and its margin, or near the end its chance to win.
     const bool byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;

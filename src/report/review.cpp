@@ -7,6 +7,7 @@
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 
 namespace crib::report {
 
@@ -60,7 +61,7 @@ std::string claimText(const HandHistory::Claim& claim) {
     return text;
 }
 
-// A card the user played beside the strong computer's best at that moment, by the points each
+// A card the user played beside the stronger computer's best at that moment, by the points each
 // is expected to make over the rest of the play.
 struct PlayWeighed {
     Card played;
@@ -72,7 +73,8 @@ struct PlayWeighed {
 constexpr double kSameWorth = 0.05;
 
 PlayWeighed weighPlay(const YourPlay& play) {
-    const StrongPlay weighed = strongPlays(play.view, StrongStyle{.playToWin = false});
+    const StrongPlay weighed =
+        strongerPlays(play.view, StrongerStyle{.base = StrongStyle{.playToWin = false}});
     PlayWeighed w{play.card, play.card, 0};
     if (weighed.best < 0) return w;
     const StrongCardValue& best = weighed.cards[static_cast<std::size_t>(weighed.best)];

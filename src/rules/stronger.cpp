@@ -6,21 +6,26 @@
 #include <span>
 
 #include "rules/box_table.hpp"
+#include "rules/hand_count.hpp"
 #include "rules/keep_value.hpp"
 #include "rules/pegging_search.hpp"
 #include "rules/play.hpp"
+#include "rules/play_table.hpp"
 
 namespace crib {
 
 namespace {
 
-// How many of the other's hands a card is weighed over at most, as the strong computer does.
-constexpr int kMostHands = 256;
-// How much less likely a hand is for each time it held a card that scored more than the one
-// the other put down.
-constexpr double kPointsPassedUp = 0.25;
+// [rules: house, standard][my box: no, yes][rankFourIndex][mine, other], in 1/1000 points:
+// the play of a keep against the other's fours by the chance a good player keeps each.
+#include "rules/play_table_kept.inc"
 
-// The random source of the drawn hands: splitmix64, restarted from a seed made from the view.
+// More hands than the other can hold by ranks: four of the thirteen ranks, 1,820 at most.
+constexpr int kAllHands = 4096;
+// The whole hands the chance of winning is weighed over near the end, as the strong computer.
+constexpr int kWinHands = 96;
+
+// The random source of the suits of the hands near the end: splitmix64 from the view's seed.
 class Draw {
   public:
     explicit Draw(std::uint64_t seed) : state_(seed) {}
@@ -57,6 +62,43 @@ std::uint64_t seedOf(const TableView& v, int purpose) {
         addCard(e.card);
     }
     return hash;
+}
+
+int countOf(const std::array<Card, 4>& four, Card turnUp, RuleSet rules, bool box) {
+    return countHand(withTurnUp(four, turnUp), flushRule(rules, box)).total();
+}
+
+// My four: the six dealt but my two discards.
+std::array<Card, 4> keptCards(const TableView& v) {
+    std::array<Card, 4> kept{};
+    std::array<bool, 2> used{};
+    int k = 0;
+    for (Card c : v.dealt) {
+        bool discarded = false;
+        for (std::size_t d = 0; d < 2 && !discarded; ++d)
+            if (!used[d] && v.discards[d] == c) discarded = used[d] = true;
+        if (!discarded && k < 4) kept[static_cast<std::size_t>(k++)] = c;
+    }
+    return kept;
+}
+
+// The chance of winning for the player of the view once the play is over with these scores,
+// the other player of the box counting first.
+double chanceAfterThePlay(const TableView& v, int mine, int others, int myHand, int otherHand,
+                          int box) {
+    const int goal = v.winningScore;
+    if (v.myBox) {
+        others += otherHand;
+        if (others >= goal) return 0;
+        mine += myHand + box;
+        if (mine >= goal) return 1;
+    } else {
+        mine += myHand;
+        if (mine >= goal) return 1;
+        others += otherHand + box;
+        if (others >= goal) return 0;
+    }
+    return chanceToWin(v.rules, goal - mine, goal - others, !v.myBox);
 }
 
 int cardIndex(Card c) { return (c.suit - 1) * 13 + (c.rank - 1); }
@@ -148,6 +190,33 @@ std::vector<OtherCard> otherCards(const TableView& view, RuleSet rules) {
     return out;
 }
 
+// n hands taken from `hands` in proportion to their weights, evenly spaced along them in order;
+// a hand taken twice counts twice (its weight is the times taken).
+std::vector<RankHand> takeByWeight(const std::vector<RankHand>& hands, int n) {
+    double all = 0;
+    for (const RankHand& h : hands) all += h.weight;
+    std::vector<RankHand> taken;
+    if (all <= 0 || n <= 0) return taken;
+    const double step = all / n;
+    double next = step / 2;
+    double upTo = 0;
+    int count = 0;
+    for (const RankHand& h : hands) {
+        upTo += h.weight;
+        int times = 0;
+        while (next < upTo && count < n) {
+            ++times;
+            ++count;
+            next += step;
+        }
+        if (times > 0) {
+            taken.push_back(h);
+            taken.back().weight = times;
+        }
+    }
+    return taken;
+}
+
 // How likely the other is to hold these cards still, beside the others it holds alike: by the
 // chance a good player keeps the four it kept, and by the points they would have made where it
 // put down a card that made fewer.
@@ -182,17 +251,109 @@ double likelihood(const TableView& view, const PlayState& s, const std::vector<O
 }  // namespace
 
 StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
-    StrongKeep out = strongKeeps(view, style.base);
-    if (!style.boxByKeep || (style.base.playToWin && endInReach(view))) return out;
+    StrongStyle byPoints = style.base;
+    byPoints.playToWin = false;
+    StrongKeep out = strongKeeps(view, byPoints);
     out.best = 0;
     for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
         StrongKeepValue& k = out.keeps[static_cast<std::size_t>(p)];
         const Keep keep = keepOf(view.dealt, p);
-        const double shift =
-            boxShift(view.rules, view.myBox, keep.discarded[0].rank, keep.discarded[1].rank);
-        k.box += shift;
-        k.total += view.myBox ? shift : -shift;
+        if (style.boxByKeep) {
+            const double shift =
+                boxShift(view.rules, view.myBox, keep.discarded[0].rank, keep.discarded[1].rank);
+            k.box += shift;
+            k.total += view.myBox ? shift : -shift;
+        }
+        if (style.playAgainstKept && style.base.keepForThePlay) {
+            const auto& e = kPlayTableKept[view.rules == RuleSet::Standard ? 1 : 0]
+                                          [view.myBox ? 1 : 0][static_cast<std::size_t>(
+                                              rankFourIndex({keep.kept[0].rank, keep.kept[1].rank,
+                                                             keep.kept[2].rank,
+                                                             keep.kept[3].rank}))];
+            k.total -= k.playMine - k.playOther;
+            k.playMine = e[0] / 1000.0;
+            k.playOther = e[1] / 1000.0;
+            k.total += k.playMine - k.playOther;
+        }
         if (k.total > out.keeps[static_cast<std::size_t>(out.best)].total) out.best = p;
+    }
+    if (!(style.base.playToWin && endInReach(view))) return out;
+
+    // Near the end: the chance of winning of each keep, over every turn-up and hands the other
+    // may have kept, each by the chance a good player keeps it, with the play and the box at
+    // what they are worth on average.
+    std::vector<Card> unseen;
+    {
+        std::array<bool, 52> seen{};
+        for (Card c : view.dealt) seen[static_cast<std::size_t>(cardIndex(c))] = true;
+        for (int i = 0; i < 52; ++i)
+            if (!seen[static_cast<std::size_t>(i)]) unseen.push_back(cardAt(i));
+    }
+    Draw draw(seedOf(view, 1));
+    std::vector<std::array<Card, 4>> others;
+    std::vector<double> otherWeights;
+    std::vector<Card> pool = unseen;
+    for (int n = 0; n < style.keepToWinHands; ++n) {
+        std::array<Card, 4> o{};
+        const int m = static_cast<int>(pool.size());
+        for (int i = 0; i < 4; ++i) {
+            const int j = i + draw.below(m - i);
+            std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(j)]);
+            o[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(i)];
+        }
+        others.push_back(o);
+        otherWeights.push_back(
+            style.readTheHand
+                ? keepOdds(view.rules, !view.myBox, {o[0].rank, o[1].rank, o[2].rank, o[3].rank})
+                : 1.0);
+    }
+    const int heelsTo =
+        view.rules == RuleSet::Standard ? (view.myBox ? 0 : 1) : (view.myBox ? 1 : 0);
+    for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
+        StrongKeepValue& k = out.keeps[static_cast<std::size_t>(p)];
+        const Keep keep = keepOf(view.dealt, p);
+        const int playMine = static_cast<int>(std::lround(k.playMine));
+        const int playOther = static_cast<int>(std::lround(k.playOther));
+        const int box = static_cast<int>(std::lround(k.box));
+        double sum = 0;
+        double cases = 0;
+        for (Card t : unseen) {
+            const int myHand = countOf(keep.kept, t, view.rules, false);
+            int mine = view.myScore;
+            int theirs = view.otherScore;
+            if (t.rank == kJack) (heelsTo == 0 ? mine : theirs) += 2;
+            for (std::size_t n = 0; n < others.size(); ++n) {
+                const auto& o = others[n];
+                if (std::find(o.begin(), o.end(), t) != o.end()) continue;
+                const double w = otherWeights[n];
+                cases += w;
+                if (mine >= view.winningScore) {
+                    sum += w;
+                    continue;
+                }
+                if (theirs >= view.winningScore) continue;
+                // The play's points come before the counting; the one who does not own the
+                // box leads and is counted to get there first.
+                const int m = mine + playMine;
+                const int o2 = theirs + playOther;
+                if ((!view.myBox || o2 < view.winningScore) && m >= view.winningScore) {
+                    sum += w;
+                    continue;
+                }
+                if (o2 >= view.winningScore) continue;
+                sum += w * chanceAfterThePlay(view, m, o2, myHand,
+                                              countOf(o, t, view.rules, false), box);
+            }
+        }
+        k.chance = cases == 0 ? 0 : sum / cases;
+    }
+    out.best = 0;
+    for (int p = 1; p < static_cast<int>(kKeepPatterns.size()); ++p) {
+        const auto& a = out.keeps[static_cast<std::size_t>(p)];
+        const auto& b = out.keeps[static_cast<std::size_t>(out.best)];
+        if (a.chance > b.chance + 1e-12 ||
+            (std::abs(a.chance - b.chance) <= 1e-12 && a.total > b.total))
+            out.best = p;
     }
     return out;
 }
@@ -202,9 +363,7 @@ Keep chooseStrongerKeep(const TableView& view, StrongerStyle style) {
 }
 
 StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
-    if (!style.readTheHand ||
-        (!style.readNearTheEnd && style.base.playToWin && endInReach(view)))
-        return strongPlays(view, style.base);
+    if (!style.readTheHand) return strongPlays(view, style.base);
     const PlayState s = playState(view);
     StrongPlay out;
     Pegging base;
@@ -231,25 +390,17 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     if (static_cast<int>(pool.size()) < s.otherLeft) pool = unseen;
     const int k = std::min<int>(s.otherLeft, static_cast<int>(pool.size()));
 
-    std::vector<RankHand> hands = rankHands(pool, k, style.mostHands);
-    if (hands.empty()) {
-        out.exact = false;
-        Draw draw(seedOf(view, 2));
-        std::vector<Card> p = pool;
-        for (int n = 0; n < style.mostHands; ++n) {
-            RankHand h;
-            h.size = k;
-            const int m = static_cast<int>(p.size());
-            for (int i = 0; i < k; ++i) {
-                const int j = i + draw.below(m - i);
-                std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(j)]);
-                h.ranks[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)].rank;
-            }
-            hands.push_back(h);
-        }
-    }
+    // Every hand the other can hold, by ranks, each by the ways the unseen cards make it and by
+    // how likely its keep and its plays make it. When they are more than the most weighed, that
+    // many are taken in proportion to their weights, evenly spaced along the hands in order (a
+    // hand taken twice counts twice): the likely hands all weighed, the unlikely by a few.
+    std::vector<RankHand> hands = rankHands(pool, k, kAllHands);
     const std::vector<OtherCard> played = otherCards(view, view.rules);
     for (RankHand& h : hands) h.weight *= likelihood(view, s, played, h, style);
+    if (static_cast<int>(hands.size()) > style.mostHands) {
+        out.exact = false;
+        hands = takeByWeight(hands, style.mostHands);
+    }
     out.hands = static_cast<int>(hands.size());
     const PlayEnd byPoints;
     double totalWeight = 0;
@@ -268,6 +419,70 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     for (std::size_t c = 1; c < candidates.size(); ++c)
         if (out.cards[c].margin > out.cards[static_cast<std::size_t>(out.best)].margin)
             out.best = static_cast<int>(c);
+
+    const bool inReach = view.winningScore - view.myScore <= style.playsToWinFrom ||
+                         view.winningScore - view.otherScore <= style.playsToWinFrom;
+    if (!(style.base.playToWin && inReach)) return out;
+
+    // Near the end: the chance of winning, over whole hands taken from the hands the other is
+    // likely to hold (the suits of each drawn from the unseen cards of its ranks, the other's
+    // two in the box from the rest), the play and then the counting in order.
+    Draw draw(seedOf(view, 3));
+    const std::array<Card, 4> kept = keptCards(view);
+    const int myHand = countOf(kept, view.turnUp, view.rules, false);
+    std::vector<double> chance(candidates.size(), 0.0);
+    double weighed = 0;
+    for (const RankHand& h : takeByWeight(hands, kWinHands)) {
+        std::vector<Card> rest = unseen;
+        std::vector<Card> drawn;
+        for (int i = 0; i < h.size; ++i) {
+            std::vector<std::size_t> ofRank;
+            for (std::size_t j = 0; j < rest.size(); ++j)
+                if (rest[j].rank == h.ranks[static_cast<std::size_t>(i)]) ofRank.push_back(j);
+            if (ofRank.empty()) continue;
+            const std::size_t j =
+                ofRank[static_cast<std::size_t>(draw.below(static_cast<int>(ofRank.size())))];
+            drawn.push_back(rest[j]);
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        std::array<Card, 4> otherFour{};
+        int f = 0;
+        for (Card c : s.otherPlayed)
+            if (f < 4) otherFour[static_cast<std::size_t>(f++)] = c;
+        for (Card c : drawn)
+            if (f < 4) otherFour[static_cast<std::size_t>(f++)] = c;
+        std::array<Card, 2> two{};
+        for (Card& c : two) {
+            const int j = draw.below(static_cast<int>(rest.size()));
+            c = rest[static_cast<std::size_t>(j)];
+            rest.erase(rest.begin() + j);
+        }
+        const std::array<Card, 4> boxFour = {view.discards[0], view.discards[1], two[0], two[1]};
+        const int otherHand = countOf(otherFour, view.turnUp, view.rules, false);
+        const int box = countOf(boxFour, view.turnUp, view.rules, true);
+        Pegging g = base;
+        g.ranks[1] = h.ranks;
+        g.left[1] = h.size;
+        PlayEnd end;
+        end.need = {view.winningScore - view.myScore, view.winningScore - view.otherScore};
+        end.worth = [&](int a, int b) {
+            return chanceAfterThePlay(view, view.myScore + a, view.otherScore + b, myHand,
+                                      otherHand, box);
+        };
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            chance[c] += h.weight * playOut(g, view.rules, end, candidates[c]).value;
+        weighed += h.weight;
+    }
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+        out.cards[c].chance = weighed > 0 ? chance[c] / weighed : 0;
+    out.best = 0;
+    for (std::size_t c = 1; c < candidates.size(); ++c) {
+        const auto& a = out.cards[c];
+        const auto& b = out.cards[static_cast<std::size_t>(out.best)];
+        if (a.chance > b.chance + 1e-12 ||
+            (std::abs(a.chance - b.chance) <= 1e-12 && a.margin > b.margin))
+            out.best = static_cast<int>(c);
+    }
     return out;
 }
 

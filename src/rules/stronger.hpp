@@ -17,10 +17,14 @@ struct StrongerStyle {
     StrongStyle base{};
     bool boxByKeep = true;    // the box valued by what the other throws into it
     bool readTheHand = true;  // the other's hand in the play weighed by its keep and its plays
+    bool playAgainstKept = true;  // a keep's play weighed against the fours the other keeps
+    // Near the end, a keep's chance of winning is weighed over this many hands of the other's.
+    int keepToWinHands = 48;
+    // Each card played for the chance of winning once either player needs this many or fewer.
+    int playsToWinFrom = kEndInReach;
     int mostHands = 256;
     double passedUp = 0.25;
     double oddsPower = 1;
-    bool readNearTheEnd = false;
 };
 
 StrongKeep strongerKeeps(const TableView& view, StrongerStyle style = {});
