@@ -91,7 +91,7 @@ double waysBeside(PairRanks x, PairRanks y) {
 struct Six {
     double ways = 0;
     std::array<int, 15> toss{};
-    std::array<int, 15> four{};  // the rankFourIndex of each keep
+    std::array<int, 15> four{};                     // the rankFourIndex of each keep
     std::array<std::array<double, 15>, 2> worth{};  // [owner: no, yes][keep]
 };
 
@@ -192,16 +192,15 @@ Row thrown(const std::vector<Six>& sixes, bool owner, const Row& row) {
 }
 
 // The box of each pair against the other's pairs thrown as often as q says.
-Row against(const Row& q, const std::array<PairRanks, kPairs>& ranks,
-            const std::vector<Row>& box) {
+Row against(const Row& q, const std::array<PairRanks, kPairs>& ranks, const std::vector<Row>& box) {
     Row out{};
     for (int x = 0; x < kPairs; ++x) {
         double sum = 0;
         double ways = 0;
         for (int y = 0; y < kPairs; ++y) {
-            const double w = q[static_cast<std::size_t>(y)] *
-                             waysBeside(ranks[static_cast<std::size_t>(x)],
-                                        ranks[static_cast<std::size_t>(y)]);
+            const double w =
+                q[static_cast<std::size_t>(y)] *
+                waysBeside(ranks[static_cast<std::size_t>(x)], ranks[static_cast<std::size_t>(y)]);
             sum += w * box[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             ways += w;
         }
@@ -327,8 +326,8 @@ void show() {
         const char* name;
         int a;
         int b;
-    } pairs[] = {{"5-5", 5, 5}, {"5-10", 5, 10}, {"2-3", 2, 3}, {"A-K", 1, 13},
-                 {"10-K", 10, 13}, {"7-8", 7, 8}, {"J-5", 5, 11}, {"9-K", 9, 13}};
+    } pairs[] = {{"5-5", 5, 5},    {"5-10", 5, 10}, {"2-3", 2, 3},  {"A-K", 1, 13},
+                 {"10-K", 10, 13}, {"7-8", 7, 8},   {"J-5", 5, 11}, {"9-K", 9, 13}};
     std::printf("{");
     for (RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
         std::printf("%s\"%s\":{", rules == RuleSet::House ? "" : ",",

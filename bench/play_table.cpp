@@ -9,8 +9,6 @@
 // The result does not depend on the number of threads: each entry is made alone, in one order.
 #include "rules/play_table.hpp"
 
-#include "rules/box_table.hpp"
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "rules/box_table.hpp"
 #include "rules/pegging_search.hpp"
 
 namespace {

@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
     const Times k = timesOf(keepMs);
     const Times p = timesOf(playMs);
     std::printf(
-        "{\"engine\":\"%s\",\"games\":%d,\"keeps\":{\"n\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,\"max_ms\":%.3f},"
+        "{\"engine\":\"%s\",\"games\":%d,\"keeps\":{\"n\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,"
+        "\"max_ms\":%.3f},"
         "\"cards\":{\"n\":%ld,\"in_reach_of_the_end\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,"
         "\"max_ms\":%.3f},\"checksum\":%.3f}\n",
-        stronger ? "stronger" : "strong", 2 * games, k.n, k.median, k.centile99, k.longest, p.n, inReach, p.median, p.centile99,
-        p.longest, sink);
+        stronger ? "stronger" : "strong", 2 * games, k.n, k.median, k.centile99, k.longest, p.n,
+        inReach, p.median, p.centile99, p.longest, sink);
 }

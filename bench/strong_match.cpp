@@ -11,8 +11,9 @@
 // as the reference the stronger one is measured against. --without switches off one part of
 // the computer measured: its keep (the fair keep instead), its play (the game's rule of play
 // instead), playing to win near the end, or, of the stronger one, the box valued by what the
-// other throws (box) or the other's hand read from its keep and its plays (read). The result does not depend on the number of
-// threads: pair i is dealt from seed i alone and the totals are whole numbers.
+// other throws (box) or the other's hand read from its keep and its plays (read). The result does
+// not depend on the number of threads: pair i is dealt from seed i alone and the totals are whole
+// numbers.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -151,10 +152,11 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf(
-        "{\"engine\":\"%s\",\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\",\"pairs\":%ld,"
+        "{\"engine\":\"%s\",\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\","
+        "\"pairs\":%ld,"
         "\"strong_wins\":%.4f,\"interval\":[%.4f,%.4f],\"hands_per_game\":%.3f,"
         "\"strong_per_hand\":%s,\"other_per_hand\":%s}\n",
-        engine.c_str(), rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(), without.c_str(),
-        pairs, p, p - half, p + half, static_cast<double>(hands) / (2 * n), side(0).c_str(),
-        side(1).c_str());
+        engine.c_str(), rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(),
+        without.c_str(), pairs, p, p - half, p + half, static_cast<double>(hands) / (2 * n),
+        side(0).c_str(), side(1).c_str());
 }

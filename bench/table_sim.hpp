@@ -176,8 +176,8 @@ class Table {
             if (c.strongKeep && onChoice) onChoice(v, true);
             const Keep k = c.strongKeep && c.stronger ? chooseStrongerKeep(v, c.strongerStyle())
                            : c.strongKeep             ? chooseStrongKeep(v, c.style)
-                           : c.looksAtTurnUp ? chooseKeep(v.dealt, turnUp, rules_)
-                                             : chooseKeepByValue(v.dealt, v.myBox, rules_);
+                           : c.looksAtTurnUp          ? chooseKeep(v.dealt, turnUp, rules_)
+                                                      : chooseKeepByValue(v.dealt, v.myBox, rules_);
             v.discards = k.discarded;
             kept[static_cast<std::size_t>(s)] = k.kept;
             unplayed[static_cast<std::size_t>(s)].assign(k.kept.begin(), k.kept.end());

@@ -235,10 +235,9 @@ double likelihood(const TableView& view, const PlayState& s, const std::vector<O
         for (int i = 0; i < h.size; ++i) {
             const int rank = h.ranks[static_cast<std::size_t>(i)];
             if (o.count + rankValue(rank) > kPlayLimit) continue;
-            const int p =
-                pegPoints(std::span<const int>(o.sequence.data(), o.sequence.size()), rank,
-                          o.count, view.rules)
-                    .total();
+            const int p = pegPoints(std::span<const int>(o.sequence.data(), o.sequence.size()),
+                                    rank, o.count, view.rules)
+                              .total();
             if (p > o.points) {
                 w *= style.passedUp;
                 break;
@@ -265,11 +264,11 @@ StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
             k.total += view.myBox ? shift : -shift;
         }
         if (style.playAgainstKept && style.base.keepForThePlay) {
-            const auto& e = kPlayTableKept[view.rules == RuleSet::Standard ? 1 : 0]
-                                          [view.myBox ? 1 : 0][static_cast<std::size_t>(
-                                              rankFourIndex({keep.kept[0].rank, keep.kept[1].rank,
-                                                             keep.kept[2].rank,
-                                                             keep.kept[3].rank}))];
+            const auto& e =
+                kPlayTableKept[view.rules == RuleSet::Standard
+                                   ? 1
+                                   : 0][view.myBox ? 1 : 0][static_cast<std::size_t>(rankFourIndex(
+                    {keep.kept[0].rank, keep.kept[1].rank, keep.kept[2].rank, keep.kept[3].rank}))];
             k.total -= k.playMine - k.playOther;
             k.playMine = e[0] / 1000.0;
             k.playOther = e[1] / 1000.0;
@@ -341,8 +340,8 @@ StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
                     continue;
                 }
                 if (o2 >= view.winningScore) continue;
-                sum += w * chanceAfterThePlay(view, m, o2, myHand,
-                                              countOf(o, t, view.rules, false), box);
+                sum += w * chanceAfterThePlay(view, m, o2, myHand, countOf(o, t, view.rules, false),
+                                              box);
             }
         }
         k.chance = cases == 0 ? 0 : sum / cases;

@@ -15,8 +15,8 @@ namespace crib {
 // Each part may be switched off to measure what it is worth.
 struct StrongerStyle {
     StrongStyle base{};
-    bool boxByKeep = true;    // the box valued by what the other throws into it
-    bool readTheHand = true;  // the other's hand in the play weighed by its keep and its plays
+    bool boxByKeep = true;        // the box valued by what the other throws into it
+    bool readTheHand = true;      // the other's hand in the play weighed by its keep and its plays
     bool playAgainstKept = true;  // a keep's play weighed against the fours the other keeps
     // Near the end, a keep's chance of winning is weighed over this many hands of the other's.
     int keepToWinHands = 48;

@@ -98,8 +98,8 @@ struct Keeper {
                 const ExpectedPlay e = expectedPlay(rules, owner, cards);
                 const double box = boxByPairs(
                     rules, owner ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven, six[i], six[j]);
-                out.push_back({four, six[i], six[j], hand + e.mine - e.other +
-                                                         (owner ? box : -box)});
+                out.push_back(
+                    {four, six[i], six[j], hand + e.mine - e.other + (owner ? box : -box)});
             }
         return out;
     }
@@ -154,8 +154,8 @@ TEST(BoxTable, EachRowIsTheBoxAgainstTheThrowsOfAPlayerWhoKeepsByTheOther) {
                     left.fill(4);
                     --left[a];
                     --left[b];
-                    const double beside = c == d ? left[c] * (left[c] - 1) / 2.0 / 6
-                                                 : double(left[c]) * left[d] / 16;
+                    const double beside =
+                        c == d ? left[c] * (left[c] - 1) / 2.0 / 6 : double(left[c]) * left[d] / 16;
                     const double w = theirs[c * 14 + d] * beside;
                     if (w == 0) continue;
                     --left[c];

@@ -316,8 +316,7 @@ TEST(StrongerKeep, TheBoxMovesByWhatTheOtherThrows) {
             const Keep keep = keepOf(v.dealt, static_cast<int>(p));
             EXPECT_EQ(a.keeps[p].hand, b.keeps[p].hand);
             EXPECT_NEAR(b.keeps[p].box - a.keeps[p].box,
-                        boxByPairs(v.rules,
-                                   myBox ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven,
+                        boxByPairs(v.rules, myBox ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven,
                                    keep.discarded[0].rank, keep.discarded[1].rank) -
                             boxByPairs(v.rules, BoxThrow::AnyTwo, keep.discarded[0].rank,
                                        keep.discarded[1].rank),
