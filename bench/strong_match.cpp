@@ -4,14 +4,16 @@
 // (over the pairs), the hands per game and the points per hand of each side by kind.
 //   build/strong-match [--pairs N] [--threads N] [--standard] [--short]
 //                      [--engine strong|stronger] [--against fair|looking|strong]
-//                      [--without keep|play|win|box|read]
+//                      [--without keep|play|win|read|kept|sooner] [--with box]
 // --engine: the computer measured, the strong one (the default) or the stronger one.
 // --against fair: the game's computer with --fair (the keep of best value, its rule of play);
 // looking: its default keep, which looks at the turn-up; strong: the strong computer, whole,
 // as the reference the stronger one is measured against. --without switches off one part of
 // the computer measured: its keep (the fair keep instead), its play (the game's rule of play
-// instead), playing to win near the end, or, of the stronger one, the box valued by what the
-// other throws (box) or the other's hand read from its keep and its plays (read). The result does
+// instead), playing to win near the end, or, of the stronger one, the other's hand read from
+// its keep and its plays (read), its keep's play against the fours the other keeps (kept), or
+// playing to win from further off the end (sooner). --with box: the stronger one values the
+// box by what the other throws into it. The result does
 // not depend on the number of threads: pair i is dealt from seed i alone and the totals are whole
 // numbers.
 #include <cmath>
@@ -32,7 +34,7 @@ void usage() {
     std::fputs(
         "usage: strong-match [--pairs N] [--threads N] [--standard] [--short] "
         "[--engine strong|stronger] [--against fair|looking|strong] "
-        "[--without keep|play|win|box|read]\n",
+        "[--without keep|play|win|read|kept|sooner] [--with box]\n",
         stderr);
 }
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     std::string against = "fair";
     std::string without = "none";
     std::string engine = "strong";
+    std::string with = "none";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
             against = argv[++i];
         } else if (a == "--engine" && hasValue) {
             engine = argv[++i];
+        } else if (a == "--with" && hasValue) {
+            with = argv[++i];
         } else if (a == "--without" && hasValue) {
             without = argv[++i];
         } else {
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
     if (pairs < 1 || threads < 1 || (engine != "strong" && !stronger) ||
         (against != "fair" && against != "looking" && against != "strong") ||
         (without != "none" && without != "keep" && without != "play" && without != "win" &&
-         ((without != "box" && without != "read") || !stronger))) {
+         ((without != "read" && without != "kept" && without != "sooner") || !stronger)) ||
+        (with != "none" && (with != "box" || !stronger))) {
         usage();
         return 2;
     }
@@ -86,14 +92,10 @@ int main(int argc, char** argv) {
     if (without == "keep") strong.strongKeep = false;
     if (without == "play") strong.strongPlay = false;
     if (without == "win") strong.style.playToWin = false;
-    if (without == "box") strong.better.boxByKeep = false;
     if (without == "read") strong.better.readTheHand = false;
-    if (const char* e = std::getenv("T_HANDS")) strong.better.mostHands = std::atoi(e);
-    if (const char* e = std::getenv("T_PASSED")) strong.better.passedUp = std::atof(e);
-    if (const char* e = std::getenv("T_POWER")) strong.better.oddsPower = std::atof(e);
-    if (const char* e = std::getenv("T_WINFROM")) strong.better.playsToWinFrom = std::atoi(e);
-    if (const char* e = std::getenv("T_KWH")) strong.better.keepToWinHands = std::atoi(e);
-    if (const char* e = std::getenv("T_KEPT")) strong.better.playAgainstKept = std::atoi(e) != 0;
+    if (without == "kept") strong.better.playAgainstKept = false;
+    if (without == "sooner") strong.better.playsToWinFrom = kEndInReach;
+    if (with == "box") strong.better.boxByKeep = true;
     const sim::Chooser other = against == "fair"      ? sim::Chooser::fair()
                                : against == "looking" ? sim::Chooser::looking()
                                                       : sim::Chooser::strong();
@@ -153,10 +155,11 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "{\"engine\":\"%s\",\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\","
+        "\"with\":\"%s\","
         "\"pairs\":%ld,"
         "\"strong_wins\":%.4f,\"interval\":[%.4f,%.4f],\"hands_per_game\":%.3f,"
         "\"strong_per_hand\":%s,\"other_per_hand\":%s}\n",
         engine.c_str(), rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(),
-        without.c_str(), pairs, p, p - half, p + half, static_cast<double>(hands) / (2 * n),
-        side(0).c_str(), side(1).c_str());
+        without.c_str(), with.c_str(), pairs, p, p - half, p + half,
+        static_cast<double>(hands) / (2 * n), side(0).c_str(), side(1).c_str());
 }

@@ -24,7 +24,8 @@ for against in fair looking; do
     quarter --standard --against "$against" --short
     quarter --against "$against" --short
 done
-for part in box read; do
+for part in read kept sooner; do
     quarter --standard --against strong --without "$part"
 done
+quarter --standard --against strong --with box
 "$build/strong-bench" --engine stronger --games 100

@@ -47,7 +47,10 @@ GameSettings Options::settings() const {
     if (fairKeep) s.fairKeep = *fairKeep;
     if (level) s.level = *level;
     if (hints) s.hints = *hints;
-    if (s.level == Level::Strong) s.fairKeep = true;
+    if (s.level == Level::Strong) {
+        s.fairKeep = true;
+        s.strongEngine = kNewStrongEngine;
+    }
     return s;
 }
 

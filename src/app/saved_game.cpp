@@ -36,6 +36,8 @@ store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
         {"pace", paceName(pace)},
     };
     if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
+    if (settings.level == Level::Strong && settings.strongEngine == StrongEngine::Stronger)
+        options.emplace_back("engine", "stronger");
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
@@ -52,6 +54,8 @@ JournalTerms termsOf(const store::JournalOptions& options) {
         if (name == "hints") terms.settings.hints = value == "on";
         if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
         if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
+        if (name == "engine" && value == "stronger")
+            terms.settings.strongEngine = StrongEngine::Stronger;
         if (name == "seed") {
             const auto parsed = parseOptions({"--seed", value});
             if (parsed.error.empty()) terms.seed = parsed.options.seed;

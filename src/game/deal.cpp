@@ -6,6 +6,7 @@
 #include "rules/keep_value.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 
 namespace crib {
 
@@ -35,9 +36,11 @@ void Game::deal() {
     record.boxShown = false;
     showCards(yours);
     say("THIS IS YOUR HAND - I AM SORTING MINE OUT !");
+    const bool stronger = settings_.strongEngine == StrongEngine::Stronger;
     const Keep keep =
         settings_.level == Level::Strong
-            ? chooseStrongKeep(tableView(record, settings_, Player::Computer))
+            ? (stronger ? chooseStrongerKeep(tableView(record, settings_, Player::Computer))
+                        : chooseStrongKeep(tableView(record, settings_, Player::Computer)))
         : settings_.fairKeep
             ? chooseKeepByValue(mine, record.boxOwner == Player::Computer, settings_.rules)
             : chooseKeep(mine, record.turnUp, settings_.rules);

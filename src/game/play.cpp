@@ -141,10 +141,14 @@ void Game::myTurn() {
     CardRow<4>& mine = record.unplayed[Player::Computer];
     const int left = mine.size();
     if (left == 0) return goes("NO CARDS LEFT !!");
-    const int chosen =
-        settings_.level == Level::Strong
-            ? positionOf(mine, chooseStrongCard(tableView(record, settings_, Player::Computer)))
-            : chooseMyCard(mine.cards(), record.count, record.sequence.cards());
+    auto strongCard = [&] {
+        const TableView view = tableView(record, settings_, Player::Computer);
+        return settings_.strongEngine == StrongEngine::Stronger ? chooseStrongerCard(view)
+                                                                : chooseStrongCard(view);
+    };
+    const int chosen = settings_.level == Level::Strong
+                           ? positionOf(mine, strongCard())
+                           : chooseMyCard(mine.cards(), record.count, record.sequence.cards());
     if (chosen == 0) return goes("UNABLE TO GO !!");
 
     std::swap(mine[chosen - 1], mine[left - 1]);

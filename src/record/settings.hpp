@@ -18,8 +18,10 @@ struct GameSettings {
     bool fairKeep = false;
     // The '?' key at the discards and in the play tells the best keep and a card to play.
     bool hints = false;
-    // How well the computer plays.
+    // How well the computer plays, and at the strong level which strong computer: a game's
+    // journal names the stronger one; one that names none was begun with the first.
     Level level = Level::Normal;
+    StrongEngine strongEngine = StrongEngine::First;
 
     bool standard() const { return rules == RuleSet::Standard; }
 };

@@ -22,8 +22,15 @@ namespace {
 
 // More hands than the other can hold by ranks: four of the thirteen ranks, 1,820 at most.
 constexpr int kAllHands = 4096;
-// The whole hands the chance of winning is weighed over near the end, as the strong computer.
+// How many of the other's hands a card is weighed over at most, as the strong computer does.
+constexpr int kMostHands = 256;
+// How much less likely a hand is for each time it held a card that scored more than the one
+// the other put down.
+constexpr double kPointsPassedUp = 0.25;
+// The whole hands the chance of winning of a card is weighed over near the end, as the strong
+// computer does; and the other's hands a keep's chance is weighed over (the strong: 12).
 constexpr int kWinHands = 96;
+constexpr int kKeepWinHands = 48;
 
 // The random source of the suits of the hands near the end: splitmix64 from the view's seed.
 class Draw {
@@ -221,7 +228,7 @@ std::vector<RankHand> takeByWeight(const std::vector<RankHand>& hands, int n) {
 // chance a good player keeps the four it kept, and by the points they would have made where it
 // put down a card that made fewer.
 double likelihood(const TableView& view, const PlayState& s, const std::vector<OtherCard>& played,
-                  const RankHand& h, const StrongerStyle& style) {
+                  const RankHand& h) {
     double w = 1;
     if (static_cast<int>(s.otherPlayed.size()) + h.size == 4) {
         std::array<int, 4> four{};
@@ -229,7 +236,7 @@ double likelihood(const TableView& view, const PlayState& s, const std::vector<O
         for (Card c : s.otherPlayed) four[static_cast<std::size_t>(n++)] = c.rank;
         for (int i = 0; i < h.size; ++i)
             four[static_cast<std::size_t>(n++)] = h.ranks[static_cast<std::size_t>(i)];
-        w *= std::pow(keepOdds(view.rules, !view.myBox, four), style.oddsPower);
+        w *= keepOdds(view.rules, !view.myBox, four);
     }
     for (const OtherCard& o : played) {
         for (int i = 0; i < h.size; ++i) {
@@ -239,7 +246,7 @@ double likelihood(const TableView& view, const PlayState& s, const std::vector<O
                                     rank, o.count, view.rules)
                               .total();
             if (p > o.points) {
-                w *= style.passedUp;
+                w *= kPointsPassedUp;
                 break;
             }
         }
@@ -292,7 +299,7 @@ StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
     std::vector<std::array<Card, 4>> others;
     std::vector<double> otherWeights;
     std::vector<Card> pool = unseen;
-    for (int n = 0; n < style.keepToWinHands; ++n) {
+    for (int n = 0; n < kKeepWinHands; ++n) {
         std::array<Card, 4> o{};
         const int m = static_cast<int>(pool.size());
         for (int i = 0; i < 4; ++i) {
@@ -395,10 +402,10 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     // hand taken twice counts twice): the likely hands all weighed, the unlikely by a few.
     std::vector<RankHand> hands = rankHands(pool, k, kAllHands);
     const std::vector<OtherCard> played = otherCards(view, view.rules);
-    for (RankHand& h : hands) h.weight *= likelihood(view, s, played, h, style);
-    if (static_cast<int>(hands.size()) > style.mostHands) {
+    for (RankHand& h : hands) h.weight *= likelihood(view, s, played, h);
+    if (static_cast<int>(hands.size()) > kMostHands) {
         out.exact = false;
-        hands = takeByWeight(hands, style.mostHands);
+        hands = takeByWeight(hands, kMostHands);
     }
     out.hands = static_cast<int>(hands.size());
     const PlayEnd byPoints;

@@ -308,10 +308,10 @@ TEST(StrongerKeep, TheBoxMovesByWhatTheOtherThrows) {
     v.dealt = cards<6>({"5H", "5S", "10D", "KC", "2H", "9S"});
     for (bool myBox : {false, true}) {
         v.myBox = myBox;
-        StrongerStyle plain;
-        plain.boxByKeep = false;
-        const StrongKeep a = strongerKeeps(v, plain);
-        const StrongKeep b = strongerKeeps(v);
+        StrongerStyle byTheBox;
+        byTheBox.boxByKeep = true;
+        const StrongKeep a = strongerKeeps(v);
+        const StrongKeep b = strongerKeeps(v, byTheBox);
         for (std::size_t p = 0; p < a.keeps.size(); ++p) {
             const Keep keep = keepOf(v.dealt, static_cast<int>(p));
             EXPECT_EQ(a.keeps[p].hand, b.keeps[p].hand);
