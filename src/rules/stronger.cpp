@@ -32,7 +32,7 @@ constexpr double kPointsPassedUp = 0.25;
 constexpr int kWinHands = 96;
 constexpr int kKeepWinHands = 48;
 
-// The random source of the suits of the hands near the end: splitmix64 from the view's seed.
+// The random source of the hands drawn near the end: splitmix64 from a seed of the view.
 class Draw {
   public:
     explicit Draw(std::uint64_t seed) : state_(seed) {}
