@@ -132,7 +132,7 @@ Six sixOf(const std::array<int, 6>& r, RuleSet rules) {
         for (int owner = 0; owner < 2; ++owner) {
             const ExpectedPlay e = expectedPlay(rules, owner == 1, cards);
             s.worth[static_cast<std::size_t>(owner)][static_cast<std::size_t>(p)] =
-                hand + e.mine - e.other;
+                hand + e.self - e.other;
         }
     }
     return s;

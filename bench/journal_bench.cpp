@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = pattern;
     crib::store::JournalWriter journal =
         crib::store::JournalWriter::create(folder, {"bench", {{"rules", "standard"}}, 0});
-    if (!journal.ok()) {
-        std::fprintf(stderr, "%s\n", journal.error().c_str());
+    if (!journal.outcome().ok()) {
+        std::fprintf(stderr, "%s\n", journal.outcome().reason().c_str());
         std::filesystem::remove_all(folder);
         return 1;
     }
@@ -83,12 +83,12 @@ int main(int argc, char** argv) {
                 .count());
     }
     const double cpu = cpuSeconds() - cpu0;
-    const bool ok = journal.ok();
+    const bool ok = journal.outcome().ok();
     const auto bytes = std::filesystem::file_size(journal.path()) - headerBytes;
     journal.end("over");
     std::filesystem::remove_all(folder);
     if (!ok) {
-        std::fprintf(stderr, "%s\n", journal.error().c_str());
+        std::fprintf(stderr, "%s\n", journal.outcome().reason().c_str());
         return 1;
     }
     std::sort(us.begin(), us.end());

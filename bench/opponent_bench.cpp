@@ -18,7 +18,7 @@
 #include "rules/hand_count.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "support/fixed_user.hpp"
 
 namespace {

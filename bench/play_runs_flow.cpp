@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "support/game_runner.hpp"
 
 namespace {
@@ -78,9 +78,9 @@ void playOrder(const std::vector<int>& order, RuleSet rules, OrderTally& t) {
         r.unplayed[p].push_back(card);
         const int before = r.pointsFor[p][static_cast<int>(Points::Run)];
         if (p == Player::Computer) {
-            game.myTurn();
+            game.computerTurn();
         } else {
-            game.yourTurn();
+            game.userTurn();
         }
         played.push_back(rank);
         const int run = r.pointsFor[p][static_cast<int>(Points::Run)] - before;

@@ -25,7 +25,7 @@ namespace {
 using namespace crib;
 
 struct Entry {
-    long mine = 0;
+    long self = 0;
     long other = 0;
 };
 
@@ -38,14 +38,14 @@ std::vector<std::array<int, 4>> allFours() {
     return fours;
 }
 
-Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool myBox, bool kept) {
+Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox, bool kept) {
     std::array<int, 14> left{};
     for (int r = 1; r <= 13; ++r) left[r] = 4;
     for (int r : mine) --left[r];
     Pegging start;
     for (int i = 0; i < 4; ++i) start.ranks[0][i] = static_cast<std::int8_t>(mine[i]);
     start.left = {4, 4};
-    start.turn = myBox ? 1 : 0;  // the one who does not own the box leads
+    start.turn = selfBox ? 1 : 0;  // the one who does not own the box leads
     start.last = 1 - start.turn;
     const PlayEnd byPoints;
     double sumMine = 0;
@@ -56,7 +56,7 @@ Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool myBox, bool k
         if (placed == 4) {
             Pegging g = start;
             for (int i = 0; i < 4; ++i) g.ranks[1][i] = static_cast<std::int8_t>(other[i]);
-            if (kept) weight *= keepOdds(rules, !myBox, other);
+            if (kept) weight *= keepOdds(rules, !selfBox, other);
             const PlayOutcome o = playOut(g, rules, byPoints);
             sumMine += weight * o.points[0];
             sumOther += weight * o.points[1];
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, t] {
             for (int j = t; j < 4 * n; j += threads) {
                 const RuleSet rules = j / (2 * n) == 1 ? RuleSet::Standard : RuleSet::House;
-                const bool myBox = (j / n) % 2 == 1;
+                const bool selfBox = (j / n) % 2 == 1;
                 entries[static_cast<std::size_t>(j)] =
-                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, myBox, kept);
+                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, selfBox, kept);
             }
         });
     }
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < 4 * n; ++j) {
         if (j % n == 0) std::printf("%s{", j % (2 * n) == 0 ? "{" : "");
         const Entry& e = entries[static_cast<std::size_t>(j)];
-        std::printf("{%ld,%ld},%s", e.mine, e.other, (j % n) % 8 == 7 ? "\n" : "");
+        std::printf("{%ld,%ld},%s", e.self, e.other, (j % n) % 8 == 7 ? "\n" : "");
         if (j % n == n - 1) std::printf("}%s\n", j % (2 * n) == 2 * n - 1 ? "}," : ",");
     }
     std::printf("};\n");

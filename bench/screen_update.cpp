@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "byte_translation.hpp"
-#include "game_flushes.hpp"
 #include "host/terminal_painter.hpp"
 #include "host/virtual_terminal.hpp"
+#include "support/game_flushes.hpp"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         long sent = 0, translated = 0, writes = 0;
         for (const auto& game : all) {
             crib::TerminalPainter painter(style);
-            crib::test::ByteTranslation reference(style);
+            crib::bench::ByteTranslation reference(style);
             crib::VirtualTerminal vt;
             std::string out;
             for (const auto& piece : game) {

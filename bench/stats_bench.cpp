@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         std::fputs(tally.table().c_str(), stdout);
         const std::string note = crib::report::skippedLinesNote(argv[2], scan);
         if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-        return scan.error.empty() ? 0 : 1;
+        return scan.outcome.ok() ? 0 : 1;
     }
     int games = 100000, runs = 5;
     bool showTable = false;

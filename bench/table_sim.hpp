@@ -14,7 +14,7 @@
 #include "rules/hand_count.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
 #include "rules/stronger.hpp"
@@ -145,9 +145,9 @@ class Table {
         TableView v;
         v.rules = rules_;
         v.winningScore = goal_;
-        v.myScore = scores_[seat];
+        v.selfScore = scores_[seat];
         v.otherScore = scores_[1 - seat];
-        v.myBox = owner_ == seat;
+        v.selfBox = owner_ == seat;
         return v;
     }
 
@@ -177,7 +177,7 @@ class Table {
             const Keep k = c.strongKeep && c.stronger ? chooseStrongerKeep(v, c.strongerStyle())
                            : c.strongKeep             ? chooseStrongKeep(v, c.style)
                            : c.looksAtTurnUp          ? chooseKeep(v.dealt, turnUp, rules_)
-                                                      : chooseKeepByValue(v.dealt, v.myBox, rules_);
+                                             : chooseKeepByValue(v.dealt, v.selfBox, rules_);
             v.discards = k.discarded;
             kept[static_cast<std::size_t>(s)] = k.kept;
             unplayed[static_cast<std::size_t>(s)].assign(k.kept.begin(), k.kept.end());

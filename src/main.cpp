@@ -2,155 +2,39 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/review_game.hpp"
 #include "app/saved_game.hpp"
-#include "game/game.hpp"
-#include "host/host.hpp"
-#include "host/paced_host.hpp"
-#include "host/pulse_tone_port.hpp"
+#include "app/session.hpp"
+#include "app/terminal_front.hpp"
 #include "host/terminal_host.hpp"
 #include "report/review.hpp"
 #include "report/stats.hpp"
+#include "store/file_util.hpp"
 #include "store/paths.hpp"
 #include "store/results.hpp"
 
 namespace {
 
-void printNotes(const crib::SavedGame& saved) {
-    for (const std::string& line : saved.notes()) std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-// The saved game's notes are said on every way out: the signal handlers write the latest
-// ones after their own line.
-void sayNotesOnSignals(crib::SavedGame& saved) {
-    saved.onNotes([](const char* text) { crib::setLastWords(text); });
-}
-
-// The replay switches the hints where the journal switched them, and the session's own are
-// taken where the player takes over.
-void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game& game) {
-    host.setChanges(saved.replayChanges(),
-                    [&game](const crib::SettingChange& c) { crib::applySetting(game, c); });
-    host.onLive([&saved, &game] {
-        for (const crib::SettingChange& c : saved.goLive()) crib::applySetting(game, c);
-    });
-}
-
-// The peg tones, silent until the sound is opened: that waits until the first screen is out,
-// before the first key is read (no peg moves before it).
-class LaterTonePort : public crib::TonePort {
-  public:
-    void send(int value) override { port_->send(value); }
-    void open() {
-        // Peg tones sound for counts of the host's own tick.
-        constexpr double kTickSeconds =
-            std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
-        port_ = crib::openTonePort(kTickSeconds);
-    }
-
-  private:
-    std::unique_ptr<crib::TonePort> port_ = std::make_unique<crib::SilentTonePort>();
-};
-
-// The locale's words, the saved game's files, then the sound, once the first screen is out.
-class OpenAfterFirstScreen : public crib::RecordSink {
-  public:
-    OpenAfterFirstScreen(crib::SavedGame& saved, LaterTonePort& tones)
-        : saved_(saved), tones_(tones) {}
-    void open() override {
-        crib::useLocaleForMessages();
-        saved_.open();
-        tones_.open();
-    }
-    void record(const crib::Recorded& r) override { saved_.record(r); }
-
-  private:
-    crib::SavedGame& saved_;
-    LaterTonePort& tones_;
-};
-
-int play(const crib::Options& options) {
-    crib::SavedGame saved(options);
-    sayNotesOnSignals(saved);
-    auto tonePort = std::make_unique<LaterTonePort>();
-    LaterTonePort& tones = *tonePort;
-    crib::TerminalHost terminal(std::move(tonePort));
-    crib::PacedHost paced(terminal, saved.pace());
-    OpenAfterFirstScreen sink(saved, tones);
-    crib::JournalHost host(paced, &sink, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    crib::Game game(host, saved.replaySettings());
-    followSettings(host, saved, game);
-    try {
-        game.run();
-    } catch (const crib::GameOver& over) {
-        const std::string line = saved.finish(game.record, over.winner);
-        terminal.finish();
-        std::printf("%s\n", line.c_str());
-        printNotes(saved);
-        return 0;
-    } catch (const crib::InputEnded&) {
-        terminal.finish();
-        std::fputs("crib: input ended\n", stderr);
-        printNotes(saved);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        terminal.finish();
-        std::fputs("crib: out of memory\n", stderr);
-        printNotes(saved);
-        return 1;
-    } catch (const std::exception& e) {
-        terminal.finish();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-        printNotes(saved);
-        return 1;
-    }
-}
-
-// The lines the config file left out, said once the terminal is restored, like the notes of
-// the saved game.
-int playWithConfig(crib::Options options) {
-    const std::vector<std::string> warnings =
-        crib::applyConfigFile(options, crib::store::processEnvironment());
-    int status = 1;
-    try {
-        status = play(options);
-    } catch (const std::bad_alloc&) {
-        crib::restoreTerminal();
-        std::fputs("crib: out of memory\n", stderr);
-    } catch (const std::exception& e) {
-        crib::restoreTerminal();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-    }
-    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
-    return status;
-}
-
 int printStats() {
     crib::useLocaleForMessages();
-    const crib::store::Folder data = crib::store::dataFolderPath(crib::store::processEnvironment());
+    const auto data = crib::store::dataFolderPath(crib::store::processEnvironment());
     if (!data.ok()) {
-        std::fprintf(stderr, "crib: no results to read: %s\n", data.error.c_str());
+        std::fprintf(stderr, "crib: no results to read: %s\n", data.reason().c_str());
         return 1;
     }
-    const auto file = crib::store::resultsFile(data.path);
+    const auto file = crib::store::resultsFile(data->path);
     crib::report::StatsTally tally;
     const auto scan = crib::store::scanResultsFile(
         file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
-    if (!scan.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n", scan.error.c_str());
+    if (!scan.outcome.ok()) {
+        std::fprintf(stderr, "crib: %s\n", scan.outcome.reason().c_str());
         return 1;
     }
     std::fputs(tally.table().c_str(), stdout);
@@ -167,9 +51,8 @@ int printReview(const crib::Options& options) {
     if (options.reviewFile) {
         file = *options.reviewFile;
     } else {
-        const crib::store::Folder state =
-            crib::store::stateFolderPath(crib::store::processEnvironment());
-        const auto latest = state.ok() ? crib::store::findLatest(state.path) : std::nullopt;
+        const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+        const auto latest = state.ok() ? crib::store::findLatest(state->path) : std::nullopt;
         if (!latest) {
             std::fputs("crib: no game to review yet\n", stderr);
             return 1;
@@ -180,12 +63,18 @@ int printReview(const crib::Options& options) {
     // if it is a regular file.
     const crib::store::JournalReading reading =
         crib::store::readJournal(file, options.reviewFile.has_value());
-    if (!reading.usable()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
-                     reading.description.c_str());
+    const std::string shown = crib::store::shownName(file);
+    if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
+                     readable.reason().c_str());
         return 1;
     }
     const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
+    if (!terms.problem.empty()) {
+        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
+                     terms.problem.c_str());
+        return 1;
+    }
     const auto review = crib::reviewJournal(reading.journal, terms.settings);
     // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
     // the review goes to a file or a pipe.
@@ -200,11 +89,31 @@ int printReview(const crib::Options& options) {
         std::fprintf(stderr,
                      "crib: %s: the moves stop fitting the game at line %zu; the review ends "
                      "there, and the rest of the file is left as it is\n",
-                     file.c_str(), reading.lineOf(review.replayed));
+                     shown.c_str(), reading.lineOf(review.replayed));
     } else if (!reading.description.empty()) {
-        std::fprintf(stderr, "crib: %s: %s\n", file.c_str(), reading.description.c_str());
+        std::fprintf(stderr, "crib: %s: %s\n", shown.c_str(), reading.description.c_str());
     }
     return 0;
+}
+
+// The unfinished games, a line each, for the player to choose one with --resume.
+int printGames() {
+    crib::useLocaleForMessages();
+    const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
+    const auto lines = state.ok() ? crib::unfinishedGames(state->path) : std::vector<std::string>{};
+    if (lines.empty()) std::puts("No unfinished game.");
+    for (const std::string& line : lines) std::puts(line.c_str());
+    return 0;
+}
+
+// A game at the terminal: the config file's defaults under the command line's, and the notes
+// said on every way out, a signal's too.
+int play(crib::Options options) {
+    std::vector<std::string> warnings =
+        crib::applyConfigFile(options, crib::store::processEnvironment());
+    crib::Session session(std::move(options), std::move(warnings), crib::makeTerminalFront,
+                          crib::store::processEnvironment(), crib::setLastWords);
+    return session.run();
 }
 
 }  // namespace
@@ -215,13 +124,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const auto parsed = crib::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::kUsage);
+        std::fprintf(stderr, "crib: %s\n%s", parsed.error.c_str(), crib::usageText().c_str());
         return 2;
     }
     const crib::Options& options = parsed.options;
     switch (options.action) {
         case crib::Options::Action::Help:
-            std::fputs(crib::kHelp, stdout);
+            std::fputs(crib::helpText().c_str(), stdout);
             return 0;
         case crib::Options::Action::Version:
             std::puts("crib " CRIB_VERSION);
@@ -230,17 +139,15 @@ int main(int argc, char** argv) {
             return printStats();
         case crib::Options::Action::Review:
             return printReview(options);
+        case crib::Options::Action::Games:
+            return printGames();
         case crib::Options::Action::Play:
             break;
     }
     // Refused before anything is drawn: the layout needs the whole of 80 by 24.
-    if (const auto size = crib::terminalSize(1);
-        size &&
-        (size->cols < crib::TerminalHost::kMinCols || size->rows < crib::TerminalHost::kMinRows)) {
-        std::fprintf(stderr, "crib: this terminal is %dx%d; crib needs at least %dx%d\n",
-                     size->cols, size->rows, crib::TerminalHost::kMinCols,
-                     crib::TerminalHost::kMinRows);
+    if (const std::string small = crib::terminalTooSmall(); !small.empty()) {
+        std::fprintf(stderr, "%s\n", small.c_str());
         return 1;
     }
-    return playWithConfig(options);
+    return play(options);
 }

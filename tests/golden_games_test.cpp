@@ -7,17 +7,27 @@
 // (checkpoints.inc), so that a game that plays differently is told with the point where its
 // log parts from the corpus: the step, the keys and the bytes from there.
 //
+// A few of its games are also kept as a person reads them (tests/golden/screens/): the screen
+// at every key the game reads, as the game's own shadow screen holds it, in UTF-8 text. They
+// are checked too, so that a change of behaviour shows there as well as a line that differs.
+//
 // To write the corpus again after a deliberate change of behaviour (both files):
 //   CRIB_GOLDEN_OUT=tests/golden/games.inc ./build/crib_tests --gtest_filter='Golden*'
+// and the screens, which leave the digests alone:
+//   CRIB_GOLDEN_WRITE=1 ./build/crib_tests --gtest_filter='Golden.AFew*'
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/terminal_painter.hpp"
+#include "host/virtual_terminal.hpp"
 #include "support/game_runner.hpp"
 
 namespace crib {
@@ -190,6 +200,96 @@ TEST(Golden, EveryGameOfTheCorpusIsPlayedByteForByte) {
             if (differ >= 10) return;
         }
     }
+}
+
+// The games of the corpus kept as screens: one on the soak's keyboard, one of the scripted
+// user's with wrong keys.
+constexpr struct {
+    std::uint32_t seed;
+    bool chaos;
+} kReadable[] = {{2, true}, {1003, false}};
+
+std::string screensName(std::uint32_t seed, bool chaos) {
+    return std::string(CRIB_GOLDEN_DIR) + "/screens/" + (chaos ? "soak-" : "game-") +
+           std::to_string(seed) + ".txt";
+}
+
+std::string keyName(long key) {
+    if (key == '\r') return "RETURN";
+    if (key == ' ') return "SPACE";
+    if (key >= 33 && key < 127) return std::string(1, static_cast<char>(key));
+    if (key == kOtherKey) return "a key of no character";
+    return "code " + std::to_string(key);
+}
+
+// The game as its screens: before each key it reads, the key's number and name, then the rows
+// of the screen that changed since the key before (all 24 at the first key), each after its
+// number from 0, its trailing blanks taken off; at the end the last screen whole.
+std::string screensText(std::uint32_t seed, bool chaos) {
+    const auto r = playGolden(seed, chaos, true);
+    VirtualTerminal vt;
+    std::string text = "A game of the corpus: seed " + std::to_string(seed) +
+                       (chaos ? ", the soak's keys" : ", the scripted user's keys") + ", " +
+                       std::to_string(r.keys) +
+                       " keys read (tests/golden_games_test.cpp writes it).\n"
+                       "At each key the game reads, '--- key N: NAME', then the rows of the screen "
+                       "as it stood then that\nchanged since the key before, each after its "
+                       "number from 0.\n";
+    std::vector<std::string> last;  // the rows as shown at the key before
+    auto screen = [&](bool whole) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < VirtualTerminal::kRows; ++row) {
+            std::string line;
+            for (int col = 1; col <= VirtualTerminal::kCols; ++col)
+                line += glyphText(vt.at(row, col).ch, true);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (whole || last.empty() || line != last[static_cast<std::size_t>(row)]) {
+                char number[4];
+                std::snprintf(number, sizeof number, "%2d", row);
+                text += std::string(number) + (line.empty() ? "" : " ") + line + "\n";
+            }
+            rows.push_back(std::move(line));
+        }
+        last = std::move(rows);
+    };
+    long keys = 0;
+    for (const test::Event& e : r.events) {
+        if (e.kind == test::Event::Write) vt.feed(e.bytes);
+        if (e.kind != test::Event::Key) continue;
+        text += "--- key " + std::to_string(++keys) + ": " + keyName(e.value) + "\n";
+        screen(false);
+    }
+    text += "--- the end\n";
+    screen(true);
+    return text;
+}
+
+TEST(Golden, AFewGamesReadAsTheirScreensShowThem) {
+    const bool write = std::getenv("CRIB_GOLDEN_WRITE") != nullptr;
+    for (const auto& g : kReadable) {
+        const std::string name = screensName(g.seed, g.chaos);
+        const std::string now = screensText(g.seed, g.chaos);
+        if (write) {
+            std::ofstream(name, std::ios::binary) << now;
+            continue;
+        }
+        std::ifstream in(name, std::ios::binary);
+        ASSERT_TRUE(in) << name << " is missing";
+        std::ostringstream stored;
+        stored << in.rdbuf();
+        if (stored.str() == now) continue;
+        // The first line that differs, and the key it is under.
+        std::istringstream a(stored.str()), b(now);
+        std::string was, is, key;
+        int line = 0;
+        while (std::getline(a, was) && std::getline(b, is) && was == is) {
+            ++line;
+            if (was.starts_with("--- ")) key = was;
+        }
+        ADD_FAILURE() << name << " differs at line " << line + 1 << " (" << key << "):\n  kept \""
+                      << was << "\"\n  now  \"" << is << "\"";
+    }
+    if (write) GTEST_SKIP() << "screens written under " << CRIB_GOLDEN_DIR << "/screens";
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/journal_host.hpp"
+#include "app/review_game.hpp"
 #include "record/table_view.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
 #include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
+#include "support/journal_moves.hpp"
 #include "support/scripted_user.hpp"
 
 namespace crib {
@@ -197,7 +199,7 @@ TEST(StrongGame, TheViewAgreesWithTheTable) {
             for (const Player p : {Player::Computer, Player::User}) {
                 const PlayState s = playState(tableView(r, settings, p));
                 std::vector<Card> held(r.unplayed[p].begin(), r.unplayed[p].end());
-                std::vector<Card> seen = s.myUnplayed;
+                std::vector<Card> seen = s.selfUnplayed;
                 std::sort(held.begin(), held.end(),
                           [](Card a, Card b) { return a.rank * 8 + a.suit < b.rank * 8 + b.suit; });
                 std::sort(seen.begin(), seen.end(),
@@ -217,23 +219,6 @@ TEST(StrongGame, TheViewAgreesWithTheTable) {
     ASSERT_TRUE(result.over);
     EXPECT_GT(prompts, 20);
 }
-
-// What a game takes from outside, kept as the journal keeps it.
-class Recorder : public RecordSink {
-  public:
-    void record(const Recorded& r) override { moves.push_back(r); }
-    std::vector<Recorded> moves;
-};
-
-// A host that has nothing to give: the replay ends where the journal's moves end.
-class NothingMore : public Host {
-  public:
-    void write(std::string_view) override {}
-    int readKey() override { throw InputEnded{}; }
-    void wait(long) override {}
-    std::uint32_t seed() override { throw InputEnded{}; }
-    void sendPort(int, int) override {}
-};
 
 template <std::size_t N>
 bool sameRow(const CardRow<N>& a, const CardRow<N>& b) {
@@ -257,8 +242,8 @@ TEST(StrongGame, AResumedGameReplaysExactlyAtEveryKey) {
         const GameSettings settings = strongGame(rules, kShortGame);
         test::ScriptedHost terminal;
         test::ScriptedUser user(21, 0.03, rules);
-        Recorder journal;
-        JournalHost host(terminal, &journal, {}, 500u);
+        test::JournalMoves moves;
+        JournalHost host(terminal, &moves, {}, 500u);
         Game game(host, settings);
         std::vector<GameRecord> atKey;  // the record as it stood at each key read
         terminal.onKey = [&](test::ScriptedHost& h) {
@@ -273,21 +258,15 @@ TEST(StrongGame, AResumedGameReplaysExactlyAtEveryKey) {
         ASSERT_GE(game.record.score[Player::Computer] + game.record.score[Player::User],
                   kShortGame);
 
-        // The moves up to each key in turn, played back: the record there is the one played.
+        // The journal cut off before each key in turn, played back: the record there is the one
+        // played.
+        const auto& records = moves.journal.records;
         std::size_t keys = 0;
-        for (std::size_t m = 0; m < journal.moves.size(); ++m) {
-            if (journal.moves[m].kind != Recorded::Kind::Key) continue;
-            NothingMore nothing;
-            JournalHost replay(
-                nothing, nullptr,
-                std::vector<Recorded>(journal.moves.begin(),
-                                      journal.moves.begin() + static_cast<std::ptrdiff_t>(m)));
-            Game again(replay, settings);
-            try {
-                again.run();
-            } catch (const InputEnded&) {
-            } catch (const GameOver&) {
-            }
+        for (std::size_t m = 0; m < records.size(); ++m) {
+            if (records[m].kind != store::JournalRecord::Kind::key) continue;
+            store::Journal cut = moves.journal;
+            cut.records.resize(m);
+            const ReviewedGame again = reviewJournal(cut, settings);
             ASSERT_LT(keys, atKey.size());
             const GameRecord& then = atKey[keys];
             const GameRecord& now = again.record;

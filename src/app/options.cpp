@@ -6,47 +6,187 @@
 #include <string_view>
 #include <utility>
 
+#include "store/file_util.hpp"
+
 namespace crib {
 
-const char* const kUsage =
-    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
-    "       crib --stats | --review [FILE] | --help | --version\n";
+namespace {
 
-// One screen of 80 by 24: the usage and every option first. The rules side by side, the keys
-// in full and the files are in the manual page.
-const char* const kHelp =
-    "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-    "            [--fair] [--level normal|strong] [--hints]\n"
-    "       crib --stats | --review [FILE] | --help | --version\n"
-    "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.\n"
-    "  --new        a new game; an unfinished one is kept, marked abandoned\n"
-    "  --seed N     a new game from shuffles seeded N, N+1 ... (0 to 4294967295)\n"
-    "  --standard   the standard rules: flushes score, a jack turned up scores 2 for\n"
-    "               the dealer, the other player cuts, a cut gives the first box,\n"
-    "               runs in the play count in any order (the house rules: in order)\n"
-    "  --short      a game to 61, once round the board\n"
-    "  --pace P     slow, normal or fast: how long messages stand and pegs take\n"
-    "  --fair       the computer keeps its cards without a look at the turn-up\n"
-    "  --level L    normal: the game's own computer; strong: one that sees only what\n"
-    "               a player at the table sees, keeps by the value of hand, box and\n"
-    "               play to come, plays each card for the best margin over the rest\n"
-    "               of the play, and near the end of the game for its chance to win\n"
-    "  --hints      ? at the discards and in the play tells the best choice\n"
-    "  --stats      the results of the games finished so far\n"
-    "  --review     each hand of the last game (or of the journal FILE) told again\n"
+std::string noProblem() { return {}; }
+
+// The options in the order the usage line and --help give them. A new option is a row: the
+// parser, the usage and --help take it from here.
+constexpr CommandOption kCommandLine[] = {
+    gameOption("--new")
+        .does([](Options& o, std::string_view) {
+            o.newGame = true;
+            return noProblem();
+        })
+        .helps("a new game; an unfinished one is kept, marked abandoned"),
+    gameOption("--resume")
+        .value("G")
+        .does(
+            [](Options& o, std::string_view name) {
+                o.resumeName = std::string(name);
+                return name.empty() ? "needs the name of a game" : noProblem();
+            },
+            "the name of a game")
+        .helps("the unfinished game G (as --games names it), not the latest one"),
+    gameOption("--seed")
+        .value("N")
+        .does(
+            [](Options& o, std::string_view value) {
+                o.seed = seedNamed(value);
+                return o.seed ? noProblem() : "takes a whole number from 0 to 4294967295";
+            },
+            "a number")
+        .helps("a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"),
+    gameOption("--standard")
+        .sets("rules", "standard")
+        .helps("the standard rules: flushes score, a jack turned up scores 2 for\n"
+               "the dealer, the other player cuts, a cut gives the first box,\n"
+               "runs in the play count in any order (the house rules: in order)"),
+    gameOption("--short").sets("length", "61").helps("a game to 61, once round the board"),
+    gameOption("--pace").value("P").sets("pace").helps(
+        "slow, normal or fast: how long messages stand and pegs take"),
+    gameOption("--fair")
+        .sets("keep", "fair")
+        .helps("the computer keeps its cards without a look at the turn-up"),
+    gameOption("--level").value("L").sets("level").helps(
+        "normal: the game's own computer; strong: one that sees only what\n"
+        "a player sees, plays for the best margin and its chance to win"),
+    gameOption("--hints")
+        .sets("hints", "on")
+        .helps("? at the discards and in the play tells the best choice"),
+    actionOption("--stats", Options::Action::Stats)
+        .helps("the results of the games finished so far"),
+    actionOption("--games", Options::Action::Games)
+        .helps("the unfinished games: when each began, the scores, the terms"),
+    actionOption("--review", Options::Action::Review)
+        .value("FILE", Takes::OptionalFile)
+        .does(
+            [](Options& o, std::string_view file) {
+                o.reviewFile = std::string(file);
+                return noProblem();
+            },
+            "a file")
+        .helps("each hand of the last game (or of the journal FILE) told again"),
+    actionOption("--help", Options::Action::Help),
+    actionOption("--version", Options::Action::Version),
+};
+
+const CommandOption* findOption(std::span<const CommandOption> table, std::string_view name) {
+    for (const CommandOption& option : table)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// The option as the usage line shows it: "--seed N", "--pace slow|normal|fast",
+// "--review [FILE]".
+std::string usageOfOne(const CommandOption& option) {
+    std::string text(option.name);
+    const std::string value = !option.setting.empty() && option.to.empty()
+                                  ? setting(option.setting).valuesText("|")
+                                  : std::string(option.valueName);
+    if (option.takes == Takes::Value) text += " " + value;
+    if (option.takes == Takes::OptionalFile) text += " [" + value + "]";
+    return text;
+}
+
+constexpr std::size_t kColumns = 80;
+constexpr std::size_t kHelpColumn = 15;  // where the words of --help's options begin
+
+// The rules side by side, the keys in full and the files are in the manual page.
+constexpr std::string_view kHelpEnd =
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
     "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
     "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws,\n"
     "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).\n";
 
+// "--help, --version and --stats": the names of the options of a kind.
+std::string namesOf(std::span<const CommandOption> table, OptionKind kind) {
+    std::vector<std::string_view> names;
+    for (const CommandOption& option : table)
+        if (option.kind == kind) names.push_back(option.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 < names.size() ? ", " : " and ";
+        text += names[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::span<const CommandOption> commandLine() { return kCommandLine; }
+
+std::string usageOf(std::span<const CommandOption> table) {
+    const std::string lead = "usage: crib";
+    std::string text;
+    std::string line = lead;
+    for (const CommandOption& option : table) {
+        if (option.kind != OptionKind::Game) continue;
+        const std::string item = " [" + usageOfOne(option) + "]";
+        if (line.size() + item.size() > kColumns) {
+            text += line + "\n";
+            line = std::string(lead.size(), ' ');
+        }
+        line += item;
+    }
+    text += line + "\n";
+    // The actions, each with its own options.
+    line = std::string(lead.size() - 4, ' ') + "crib";
+    const char* between = " ";
+    for (const CommandOption& option : table) {
+        if (option.kind != OptionKind::Action) continue;
+        line += between + usageOfOne(option);
+        for (const CommandOption& of : table)
+            if (of.kind == OptionKind::OfAction && of.with == option.name)
+                line += " [" + usageOfOne(of) + "]";
+        between = " | ";
+    }
+    return text + line + "\n";
+}
+
+// One screen of 80 by 24: the usage and every option first.
+std::string helpOf(std::span<const CommandOption> table) {
+    std::string text = usageOf(table);
+    text += "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.\n";
+    for (const CommandOption& option : table) {
+        if (option.help.empty()) continue;
+        std::string lead(2, ' ');
+        lead += option.name;
+        if (option.takes == Takes::Value) {
+            lead += ' ';
+            lead += option.valueName;
+        }
+        lead.resize(std::max(lead.size() + 1, kHelpColumn), ' ');
+        std::size_t at = 0;
+        while (at <= option.help.size()) {
+            const std::size_t end = std::min(option.help.find('\n', at), option.help.size());
+            text += lead;
+            text += option.help.substr(at, end - at);
+            text += '\n';
+            lead.assign(kHelpColumn, ' ');
+            at = end + 1;
+        }
+    }
+    return text += kHelpEnd;
+}
+
+const std::string& usageText() {
+    static const std::string text = usageOf(commandLine());
+    return text;
+}
+
+const std::string& helpText() {
+    static const std::string text = helpOf(commandLine());
+    return text;
+}
+
 GameSettings Options::settings() const {
-    GameSettings s = defaults;
-    if (rules) s.rules = *rules;
-    if (winningScore) s.winningScore = *winningScore;
-    if (fairKeep) s.fairKeep = *fairKeep;
-    if (level) s.level = *level;
-    if (hints) s.hints = *hints;
+    GameSettings s = over(defaults, SettingScope::Game);
+    s = over(s, SettingScope::Session);
     if (s.level == Level::Strong) {
         s.fairKeep = true;
         s.strongEngine = kNewStrongEngine;
@@ -54,35 +194,20 @@ GameSettings Options::settings() const {
     return s;
 }
 
-std::string paceName(Pace pace) {
-    switch (pace) {
-        case Pace::Slow:
-            return "slow";
-        case Pace::Fast:
-            return "fast";
-        case Pace::Normal:
-            break;
-    }
-    return "normal";
+GameSettings Options::over(GameSettings base, SettingScope scope) const {
+    for (const Setting& row : kSettings)
+        if (row.scope == scope && gives(row)) row.copy(base, asked);
+    return base;
 }
 
-std::optional<Pace> paceNamed(std::string_view name) {
-    for (Pace p : {Pace::Slow, Pace::Normal, Pace::Fast})
-        if (name == paceName(p)) return p;
-    return std::nullopt;
+bool Options::asksOtherTerms(const GameSettings& terms) const {
+    const GameSettings mine = settings();
+    for (const Setting& row : kSettings)
+        if (row.scope == SettingScope::Game && gives(row) && !row.same(mine, terms)) return true;
+    return false;
 }
 
-std::string levelName(Level level) { return level == Level::Strong ? "strong" : "normal"; }
-
-std::optional<Level> levelNamed(std::string_view name) {
-    for (Level l : {Level::Normal, Level::Strong})
-        if (name == levelName(l)) return l;
-    return std::nullopt;
-}
-
-namespace {
-
-std::optional<std::uint32_t> wholeNumber(std::string_view text) {
+std::optional<std::uint32_t> seedNamed(std::string_view text) {
     std::uint32_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -90,9 +215,8 @@ std::optional<std::uint32_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-}  // namespace
-
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           std::span<const CommandOption> table) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     auto fail = [&](std::string message) {
@@ -100,7 +224,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return parsed;
     };
     int actions = 0;
-    std::string actionName, gameOption;  // the first of each kind given
+    std::string actionName, gameOption;       // the first of each kind given
+    const CommandOption* ofAction = nullptr;  // the first option of an action given
     std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -112,153 +237,108 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             hasValue = true;
         }
         const std::string name(arg);
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
-        auto action = [&](Options::Action a) {
-            o.action = a;
-            ++actions;
-            if (actionName.empty()) actionName = name;
-        };
-        const bool flag = arg == "--help" || arg == "--version" || arg == "--stats" ||
-                          arg == "--new" || arg == "--standard" || arg == "--short" ||
-                          arg == "--fair" || arg == "--hints";
-        if (flag && hasValue) return fail(name + " takes no value");
+        const CommandOption* option = findOption(table, arg);
+        if (option != nullptr && option->takes == Takes::Nothing && hasValue)
+            return fail(name + " takes no value");
         if (arg.starts_with("--")) {
             if (std::find(given.begin(), given.end(), name) != given.end())
                 return fail(name + " is given twice");
             given.push_back(name);
         }
-        const bool forAGame = arg == "--new" || arg == "--seed" || arg == "--standard" ||
-                              arg == "--short" || arg == "--pace" || arg == "--fair" ||
-                              arg == "--level" || arg == "--hints";
-        if (forAGame && gameOption.empty()) gameOption = name;
-        if (arg == "--help") {
-            action(Options::Action::Help);
-        } else if (arg == "--version") {
-            action(Options::Action::Version);
-        } else if (arg == "--stats") {
-            action(Options::Action::Stats);
-        } else if (arg == "--review") {
-            action(Options::Action::Review);
-            // The file is optional: the next word, unless it is another option.
-            if (hasValue) {
-                if (value.empty()) return fail("--review= needs a file");
-                o.reviewFile = std::string(value);
-            } else if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
-                o.reviewFile = args[++i];
+        if (option == nullptr) return fail("unknown option '" + std::string(args[i]) + "'");
+        const Setting* row = option->setting.empty() ? nullptr : &setting(option->setting);
+        if (option->kind == OptionKind::Game && gameOption.empty()) gameOption = name;
+        if (option->kind == OptionKind::OfAction && ofAction == nullptr) ofAction = option;
+        if (option->kind == OptionKind::Action) {
+            o.action = option->action;
+            ++actions;
+            if (actionName.empty()) actionName = name;
+        }
+        if (option->takes == Takes::Value && !hasValue) {
+            if (i + 1 >= args.size())
+                return fail(name + " needs " +
+                            (!option->needs.empty() ? std::string(option->needs)
+                             : row != nullptr       ? row->valuesText()
+                                                    : std::string("a value")));
+            value = args[++i];
+            hasValue = true;
+        } else if (option->takes == Takes::OptionalFile) {
+            if (hasValue && value.empty())
+                return fail(name + "= needs " +
+                            (option->needs.empty() ? "a value" : std::string(option->needs)));
+            if (!hasValue && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+                value = args[++i];
+                hasValue = true;
             }
-        } else if (arg == "--new") {
-            o.newGame = true;
-        } else if (arg == "--standard") {
-            o.rules = RuleSet::Standard;
-        } else if (arg == "--short") {
-            o.winningScore = kShortGame;
-        } else if (arg == "--fair") {
-            o.fairKeep = true;
-        } else if (arg == "--hints") {
-            o.hints = true;
-        } else if (arg == "--seed") {
-            if (!takeValue()) return fail("--seed needs a number");
-            o.seed = wholeNumber(value);
-            if (!o.seed) return fail("--seed takes a whole number from 0 to 4294967295");
-        } else if (arg == "--pace") {
-            if (!takeValue()) return fail("--pace needs slow, normal or fast");
-            o.pace = paceNamed(value);
-            if (!o.pace)
-                return fail("--pace takes slow, normal or fast, not '" + std::string(value) + "'");
-        } else if (arg == "--level") {
-            if (!takeValue()) return fail("--level needs normal or strong");
-            o.level = levelNamed(value);
-            if (!o.level)
-                return fail("--level takes normal or strong, not '" + std::string(value) + "'");
-        } else {
-            return fail("unknown option '" + std::string(args[i]) + "'");
+        }
+        if (row != nullptr) {
+            const std::string_view text = option->to.empty() ? value : option->to;
+            GameSettings asked = o.asked;
+            if (!row->read(asked, text))
+                return fail(name + " takes " + row->valuesText() + ", not '" + std::string(text) +
+                            "'");
+            o.ask(*row, asked);
+        }
+        if (option->take != nullptr && (hasValue || option->takes == Takes::Nothing)) {
+            const std::string problem = option->take(o, value);
+            if (!problem.empty()) return fail(name + " " + problem);
         }
     }
-    if (actions > 1) return fail("--help, --version, --stats and --review go alone");
+    if (actions > 1) return fail(namesOf(table, OptionKind::Action) + " go alone");
     // The options of a game mean nothing to the others: a slip, said rather than ignored.
     if (actions == 1 && !gameOption.empty())
         return fail(actionName + " goes alone, without " + gameOption);
+    // Nor does an option of an action to a game or another action.
+    if (ofAction != nullptr && actionName != ofAction->with)
+        return fail(std::string(ofAction->name) + " goes only with " + std::string(ofAction->with));
+    // A game taken up keeps its own terms: only the session's settings go with it.
+    if (o.resumeName) {
+        if (o.newGame) return fail("--resume goes without --new");
+        if (o.seed) return fail("--resume goes without --seed");
+        for (const Setting& row : kSettings)
+            if (row.scope == SettingScope::Game && o.gives(row))
+                return fail("--resume goes without a term of a new game (" + std::string(row.name) +
+                            ")");
+    }
     return parsed;
 }
 
 std::vector<std::string> applyConfig(Options& options, const store::ConfigReading& reading,
                                      const std::filesystem::path& file) {
-    // Each key, its values, and where a value goes: a default of a new game, or (hints and
-    // the pace) the player's choice for the session where the command line made none.
-    struct Key {
-        const char* name;
-        const char* values;  // for the warning
-        bool (*apply)(Options&, std::string_view);
-    };
-    static constexpr Key kKeys[] = {
-        {"rules", "house or standard",
-         [](Options& o, std::string_view v) {
-             if (v != "house" && v != "standard") return false;
-             o.defaults.rules = v == "standard" ? RuleSet::Standard : RuleSet::House;
-             return true;
-         }},
-        {"length", "121 or 61",
-         [](Options& o, std::string_view v) {
-             if (v != "121" && v != "61") return false;
-             o.defaults.winningScore = v == "61" ? kShortGame : kLongGame;
-             return true;
-         }},
-        {"pace", "slow, normal or fast",
-         [](Options& o, std::string_view v) {
-             const auto pace = paceNamed(v);
-             if (pace && !o.pace) o.pace = pace;
-             return pace.has_value();
-         }},
-        {"hints", "on or off",
-         [](Options& o, std::string_view v) {
-             if (v != "on" && v != "off") return false;
-             if (!o.hints) o.hints = v == "on";
-             return true;
-         }},
-        {"keep", "turn-up or fair",
-         [](Options& o, std::string_view v) {
-             if (v != "turn-up" && v != "fair") return false;
-             o.defaults.fairKeep = v == "fair";
-             return true;
-         }},
-        {"level", "normal or strong",
-         [](Options& o, std::string_view v) {
-             const auto level = levelNamed(v);
-             if (level) o.defaults.level = *level;
-             return level.has_value();
-         }},
-    };
+    // A term of the game is a default of a new game; the session's hints and pace are the
+    // player's choice for the session where the command line made none.
     std::vector<std::pair<std::size_t, std::string>> said;  // by line
     for (const auto& problem : reading.problems) said.emplace_back(problem.line, problem.what);
     std::vector<std::pair<std::string, std::size_t>> set;  // each key and its line
-    for (const auto& setting : reading.settings) {
-        const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                      [&](const Key& k) { return setting.name == k.name; });
+    for (const auto& line : reading.settings) {
+        const Setting* row = findSetting(line.name);
         const auto before = std::find_if(set.begin(), set.end(),
-                                         [&](const auto& s) { return s.first == setting.name; });
-        if (key == std::end(kKeys)) {
-            said.emplace_back(setting.line, "unknown key " + store::inQuotes(setting.name));
+                                         [&](const auto& s) { return s.first == line.name; });
+        if (row == nullptr) {
+            said.emplace_back(line.line, "unknown key " + store::inQuotes(line.name));
         } else if (before != set.end()) {
-            said.emplace_back(setting.line, std::string(key->name) + " is set already, on line " +
-                                                std::to_string(before->second) +
-                                                "; this line is left out");
+            said.emplace_back(line.line, std::string(row->name) + " is set already, on line " +
+                                             std::to_string(before->second) +
+                                             "; this line is left out");
         } else {
-            set.emplace_back(setting.name, setting.line);
-            if (!key->apply(options, setting.value))
-                said.emplace_back(setting.line, std::string(key->name) + " takes " + key->values +
-                                                    ", not " + store::inQuotes(setting.value));
+            set.emplace_back(line.name, line.line);
+            GameSettings value;
+            if (!row->read(value, line.value)) {
+                said.emplace_back(line.line, std::string(row->name) + " takes " +
+                                                 row->valuesText() + ", not " +
+                                                 store::inQuotes(line.value));
+            } else if (row->scope == SettingScope::Game) {
+                row->copy(options.defaults, value);
+            } else if (!options.gives(*row)) {
+                options.ask(*row, value);
+            }
         }
     }
     std::stable_sort(said.begin(), said.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> lines;
     for (const auto& [line, what] : said) {
-        std::string text = "crib: " + file.string();
+        std::string text = "crib: " + store::shownName(file);
         if (line > 0) text += ':' + std::to_string(line);
         lines.push_back(text + ": " + what);
     }
@@ -266,9 +346,9 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
 }
 
 std::vector<std::string> applyConfigFile(Options& options, const store::Environment& env) {
-    const store::Folder folder = store::configFolderPath(env);
+    const auto folder = store::configFolderPath(env);
     if (!folder.ok()) return {};  // no home: the game's own defaults
-    const auto file = store::configFile(folder.path);
+    const auto file = store::configFile(folder->path);
     return applyConfig(options, store::readConfig(file), file);
 }
 

@@ -17,6 +17,17 @@ class NoHost : public Host {
     void sendPort(int, int) override {}
 };
 
+// The replay's changes of the hints, to the game played back; nothing is kept.
+class ChangesOnly : public RecordSink {
+  public:
+    void playing(Game& game) { game_ = &game; }
+    void change(const SettingChange& c) override { applySetting(*game_, c); }
+    void record(const Recorded&) override {}
+
+  private:
+    Game* game_ = nullptr;
+};
+
 }  // namespace
 
 std::vector<SettingChange> settingChanges(const store::Journal& journal) {
@@ -27,17 +38,18 @@ std::vector<SettingChange> settingChanges(const store::Journal& journal) {
 }
 
 void applySetting(Game& game, const SettingChange& change) {
-    if (change.name == "hints") game.setHints(change.value == "on");
     // The pace changes only how long the waits last, which a replay does not wait.
+    const Setting& hints = setting("hints");
+    GameSettings s;
+    if (change.name == hints.name && hints.read(s, change.value)) game.setHints(s.hints);
 }
 
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {
-    std::vector<Recorded> records = recordedMoves(journal);
     NoHost nothing;
-    JournalHost host(nothing, nullptr, std::move(records));
+    ChangesOnly changes;
+    JournalHost host(nothing, &changes, {recordedMoves(journal), settingChanges(journal)});
     Game game(host, settings);
-    host.setChanges(settingChanges(journal),
-                    [&game](const SettingChange& c) { applySetting(game, c); });
+    changes.playing(game);
     ReviewedGame reviewed;
     try {
         game.run();

@@ -9,12 +9,6 @@
 
 namespace crib {
 
-namespace {
-
-const char* rulesName(const GameSettings& s) { return s.standard() ? "standard" : "house"; }
-
-}  // namespace
-
 std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     std::vector<Recorded> records;
     records.reserve(journal.records.size());
@@ -26,16 +20,14 @@ std::vector<Recorded> recordedMoves(const store::Journal& journal) {
     return records;
 }
 
-store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
+store::JournalOptions journalOptions(const GameSettings& settings,
                                      std::optional<std::uint32_t> seed) {
-    store::JournalOptions options = {
-        {"rules", rulesName(settings)},
-        {"length", std::to_string(settings.winningScore)},
-        {"keep", settings.fairKeep ? "fair" : "turn-up"},
-        {"hints", settings.hints ? "on" : "off"},
-        {"pace", paceName(pace)},
-    };
-    if (settings.level != Level::Normal) options.emplace_back("level", levelName(settings.level));
+    store::JournalOptions options;
+    for (const Setting& row : kSettings)
+        if (row.headerAtDefault || !row.isDefault(settings))
+            options.emplace_back(row.name, row.text(settings));
+    // Which strong computer plays: named only for the stronger one, so that a journal of the
+    // first reads as it always did.
     if (settings.level == Level::Strong && settings.strongEngine == StrongEngine::Stronger)
         options.emplace_back("engine", "stronger");
     if (seed) options.emplace_back("seed", std::to_string(*seed));
@@ -44,22 +36,26 @@ store::JournalOptions journalOptions(const GameSettings& settings, Pace pace,
 
 JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
+    SettingSet read;
+    bool seedRead = false;
+    bool engineRead = false;
     for (const auto& [name, value] : options) {
-        if (name == "rules")
-            terms.settings.rules = value == "standard" ? RuleSet::Standard : RuleSet::House;
-        if (name == "length")
-            terms.settings.winningScore =
-                value == std::to_string(kShortGame) ? kShortGame : kLongGame;
-        if (name == "keep") terms.settings.fairKeep = value == "fair";
-        if (name == "hints") terms.settings.hints = value == "on";
-        if (name == "pace") terms.pace = paceNamed(value).value_or(Pace::Normal);
-        if (name == "level") terms.settings.level = levelNamed(value).value_or(Level::Normal);
-        if (name == "engine" && value == "stronger")
-            terms.settings.strongEngine = StrongEngine::Stronger;
+        bool fits = false;
         if (name == "seed") {
-            const auto parsed = parseOptions({"--seed", value});
-            if (parsed.error.empty()) terms.seed = parsed.options.seed;
+            terms.seed = seedNamed(value);
+            fits = terms.seed.has_value() && !seedRead;
+            seedRead = true;
+        } else if (name == "engine") {
+            fits = value == "stronger" && !engineRead;
+            if (fits) terms.settings.strongEngine = StrongEngine::Stronger;
+            engineRead = true;
+        } else if (const Setting* row = findSetting(name)) {
+            fits = !read[indexOf(*row)] && row->read(terms.settings, value);
+            read.set(indexOf(*row));
         }
+        // A line of the header that is no term, or one named twice: the game cannot be told.
+        if (!fits && terms.problem.empty())
+            terms.problem = "its terms cannot be read: option " + name + " " + value;
     }
     return terms;
 }
@@ -68,187 +64,223 @@ namespace {
 
 // The hints and the pace the journal last recorded before the record `before`: its header's,
 // changed by its set records.
-struct Preferences {
-    bool hints = false;
-    Pace pace = Pace::Normal;
-};
-Preferences recordedAt(const store::Journal& journal, std::size_t before) {
-    const JournalTerms terms = termsOf(journal.options);
-    Preferences p{terms.settings.hints, terms.pace};
+GameSettings recordedAt(const store::Journal& journal, std::size_t before) {
+    GameSettings last = termsOf(journal.options).settings;
     for (const auto& set : journal.settings) {
         if (set.before > before) break;
-        if (set.name == "hints") p.hints = set.value == "on";
-        if (set.name == "pace") p.pace = paceNamed(set.value).value_or(p.pace);
+        const Setting* row = findSetting(set.name);
+        if (row != nullptr && row->scope == SettingScope::Session) row->read(last, set.value);
     }
-    return p;
+    return last;
 }
 
 }  // namespace
 
-SavedGame::SavedGame(const Options& options, const store::Environment& env) : env_(env) {
-    settings_ = options.settings();
-    sessionHints_ = settings_.hints;
-    pace_ = options.pace.value_or(Pace::Normal);
+// The unfinished journals of the state folder as a start finds them, each (but one in play
+// elsewhere or damaged) taken under its lock and played back.
+struct StartReading {
+    StartFound found;
+    std::vector<std::filesystem::path> paths;
+    std::vector<store::JournalWriter> taken;
+    std::vector<ReviewedGame> played;
+    std::vector<JournalTerms> terms;
+    std::vector<std::string> passedOver;
+};
+
+namespace {
+
+void readGames(const std::filesystem::path& folder, StartReading& r) {
+    for (const store::UnfinishedJournal& u : store::listUnfinished(folder, &r.passedOver)) {
+        FoundGame game;
+        game.name = u.path.filename().string();
+        store::JournalWriter taken;
+        ReviewedGame played;
+        JournalTerms terms;
+        if (u.held) {
+            game.state = FoundGame::State::InPlay;
+        } else {
+            taken = store::JournalWriter::resume(u.path);
+            const store::JournalReading& reading = taken.reading();
+            const std::size_t records = reading.journal.records.size();
+            if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+                game.state = FoundGame::State::Damaged;
+                game.damage = readable.reason();
+                taken = store::JournalWriter();  // lets go of the file, to put it aside
+            } else if (!taken.outcome().ok()) {
+                game.state = FoundGame::State::InPlay;  // taken by another crib meanwhile
+            } else if (terms = termsOf(reading.journal.options); !terms.problem.empty()) {
+                // Never a game on other terms than its own.
+                game.state = FoundGame::State::Damaged;
+                game.damage = terms.problem;
+                taken = store::JournalWriter();
+            } else {
+                played = reviewJournal(reading.journal, terms.settings);
+                game.terms = terms.settings;
+                game.last = recordedAt(reading.journal, records);
+                game.state = played.over && played.replayed == records ? FoundGame::State::Over
+                                                                       : FoundGame::State::Waiting;
+            }
+        }
+        r.found.games.push_back(std::move(game));
+        r.paths.push_back(u.path);
+        r.taken.push_back(std::move(taken));
+        r.played.push_back(std::move(played));
+        r.terms.push_back(std::move(terms));
+    }
+}
+
+}  // namespace
+
+SavedGame::SavedGame(const Options& options, const store::Environment& env, Notes* notes)
+    : env_(env), board_(notes) {
+    firstSeed_ = options.seed;
+    StartReading reading;
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
-    if (const store::Folder where = store::stateFolderPath(env_);
-        where.ok() && store::isMissing(where.path)) {
-        makeFolder_ = true;
-        startNew(options, where.path);
-        publish();
-        return;
+    if (const auto where = store::stateFolderPath(env_);
+        where.ok() && store::isMissing(where->path)) {
+        reading.found.folder = StartFound::Folder::Missing;
+        folder_ = where->path;
+    } else if (const auto state = makeStateFolder(); state.ok()) {
+        folder_ = state->path;
+        readGames(folder_, reading);
+    } else {
+        reading.found.folder = StartFound::Folder::Unusable;
     }
-    const store::Folder state = makeStateFolder();
-    if (!state.ok()) return;
-    // A game with a seed of its own is always a new game.
-    const bool fresh = options.newGame || options.seed.has_value();
-    std::vector<std::string> passedOver;
-    const auto unfinished = store::findUnfinished(state.path, &passedOver);
-    for (const std::string& line : passedOver) notes_.push_back("crib: " + line);
-    if (unfinished && takeUp(options, *unfinished, fresh) == Resume::Resumed) {
-        publish();
-        return;
-    }
-    startNew(options, state.path);
+    plan_ = planStart(reading.found, options);
+    if (plan_.game != StartPlan::Game::Refused) act(reading);
     publish();
 }
 
-SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesystem::path& file,
-                                    bool fresh) {
-    store::JournalWriter taken = store::JournalWriter::resume(file);
-    const store::JournalReading reading = taken.reading();
-    if (!reading.usable()) {
-        taken = store::JournalWriter();  // lets go of the file, to put it aside
-        const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + file.string() +
-                           " could not be played back (" + reading.description + ")";
-        line += renamed.error.empty() ? "; it was put aside as " + renamed.path.filename().string()
-                                      : ", nor put aside (" + renamed.error + ")";
-        notes_.push_back(line + ", and a new game began");
-        return Resume::PutAside;
+void SavedGame::act(StartReading& r) {
+    for (const std::string& line : r.passedOver) notes_.push_back("crib: " + line);
+    for (const std::size_t i : plan_.putAside) putAside(r, i);
+    for (const std::size_t i : plan_.results) keepOver(r, i);
+    if (plan_.abandon) giveUp(r.taken[*plan_.abandon]);
+    sayWaiting(r);
+    if (plan_.resume) {
+        const std::size_t i = *plan_.resume;
+        journal_ = std::move(r.taken[i]);
+        reading_ = journal_.reading();
+        replay_ = {recordedMoves(reading_.journal), settingChanges(reading_.journal)};
+        firstSeed_ = r.terms[i].seed;
+        stage_ = Stage::Taken;
+    } else if (r.found.folder != StartFound::Folder::Unusable) {
+        stage_ = Stage::Unmade;
     }
-    // Held by another crib: this one plays a game of its own and leaves that one be.
-    if (!taken.ok()) return Resume::HeldElsewhere;
-    const JournalTerms terms = termsOf(reading.journal.options);
-    const std::size_t records = reading.journal.records.size();
+}
 
-    // A game played to its end whose result could not be kept then: kept now.
-    const ReviewedGame played = reviewJournal(reading.journal, terms.settings);
-    if (played.over && played.replayed == records) {
-        int won = 0, played_ = 0;
-        store::ResultRecord result = resultOf(played.record, terms.settings,
-                                              played.youWon ? Player::User : Player::Computer);
-        result.game = file.filename().string();
-        const std::string why = keepResult(result, won, played_);
-        if (why.empty()) {
-            taken.continueAfter(records);
-            taken.end("over");
-            notes_.push_back("crib: the result of the game in " + file.string() +
-                             ", which could not be kept when it ended, is kept now");
-        } else {
-            notes_.push_back("crib: the result of the game in " + file.string() +
-                             " could still not be kept (" + why + "); it will be tried again");
-        }
-        return Resume::Finished;
-    }
+void SavedGame::putAside(StartReading& r, std::size_t i) {
+    const std::filesystem::path& file = r.paths[i];
+    const auto renamed = store::renameDamaged(file);
+    std::string line = "crib: the unfinished game in " + store::shownName(file) +
+                       " could not be played back (" + r.found.games[i].damage + ")";
+    line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
+                         : ", nor put aside (" + renamed.reason() + ")";
+    notes_.push_back(line + (plan_.game == StartPlan::Game::New ? ", and a new game began" : ""));
+}
 
-    // Given up for a new game: kept, marked abandoned.
-    auto abandon = [&] {
-        taken.continueAfter(records);
-        taken.end("abandoned");
-        if (!taken.ok())
-            notes_.push_back("crib: the unfinished game could not be left: " + taken.error());
-    };
-    if (fresh) {
-        abandon();
-        return Resume::NotAsked;
+// A game played to its end whose result could not be kept then: kept now, or tried again at
+// the next start.
+void SavedGame::keepOver(StartReading& r, std::size_t i) {
+    const ReviewedGame& played = r.played[i];
+    const std::string file = store::shownName(r.paths[i]);
+    store::ResultRecord result = resultOf(played.record, r.terms[i].settings,
+                                          played.youWon ? Player::User : Player::Computer);
+    result.game = r.paths[i].filename().string();
+    int won = 0, games = 0;
+    if (const store::Outcome kept = keepResult(result, won, games); !kept.ok()) {
+        notes_.push_back("crib: the result of the game in " + file + " could still not be kept (" +
+                         kept.reason() + "); it will be tried again");
+        return;
     }
-    // Terms asked for that are not the unfinished game's: a new game on those terms.
-    const GameSettings asked = options.settings();
-    if ((options.rules && asked.rules != terms.settings.rules) ||
-        (options.winningScore && asked.winningScore != terms.settings.winningScore) ||
-        (options.fairKeep && asked.fairKeep != terms.settings.fairKeep) ||
-        (options.level && asked.level != terms.settings.level)) {
+    r.taken[i].continueAfter(played.replayed);
+    r.taken[i].end("over");
+    notes_.push_back("crib: the result of the game in " + file +
+                     ", which could not be kept when it ended, is kept now");
+}
+
+// Given up for a new game: kept, marked abandoned.
+void SavedGame::giveUp(store::JournalWriter& taken) {
+    taken.continueAfter(taken.reading().journal.records.size());
+    taken.end("abandoned");
+    if (!taken.outcome().ok())
+        notes_.push_back("crib: the unfinished game could not be left: " +
+                         taken.outcome().reason());
+    if (plan_.otherTerms) {
         notes_.push_back(
-            "crib: the unfinished game was played on other terms; it is kept as "
-            "abandoned, and a new game began");
-        abandon();
-        return Resume::OtherTerms;
+            "crib: the unfinished game was played on other terms; it is kept as abandoned, and a "
+            "new game began");
     }
-    settings_ = terms.settings;
-    // The hints and the pace are the player's for the session: the command line's (or the
-    // configuration's), else what the journal last recorded.
-    const Preferences last = recordedAt(reading.journal, records);
-    sessionHints_ = options.hints.value_or(last.hints);
-    pace_ = options.pace.value_or(last.pace);
-    replay_ = recordedMoves(reading.journal);
-    replayChanges_ = settingChanges(reading.journal);
-    firstSeed_ = terms.seed;
-    reading_ = reading;
-    journal_ = std::move(taken);
-    resumed_ = true;
-    return Resume::Resumed;
 }
 
-void SavedGame::startNew(const Options& options, const std::filesystem::path& folder) {
-    resumed_ = false;
-    firstSeed_ = options.seed;
-    newJournalIn_ = folder;
+// The unfinished games left as they are, and how to reach them.
+void SavedGame::sayWaiting(const StartReading& r) {
+    if (plan_.waiting.size() == 1) {
+        const std::string name = store::shownText(r.found.games[plan_.waiting[0]].name);
+        notes_.push_back("crib: another unfinished game waits, in " + name + ": crib --resume " +
+                         name + " plays it");
+    } else if (plan_.waiting.size() > 1) {
+        notes_.push_back("crib: " + std::to_string(plan_.waiting.size()) +
+                         " more unfinished games wait: crib --games lists them, crib --resume "
+                         "NAME plays one");
+    }
 }
 
-store::Folder SavedGame::makeStateFolder() {
-    store::Folder state = store::stateFolder(env_);
+store::Result<store::Folder> SavedGame::makeStateFolder() {
+    store::Result<store::Folder> state = store::stateFolder(env_);
     if (!state.ok()) {
-        journal_ = store::JournalWriter::failed(state.error);
+        journal_ = store::JournalWriter::failed(state.outcome());
         publish();
-    } else if (!state.warning.empty()) {
-        notes_.push_back("crib: warning: " + state.warning);
+    } else if (!state->warning.empty()) {
+        notes_.push_back("crib: warning: " + state->warning);
     }
     return state;
 }
 
 void SavedGame::open() {
-    if (!newJournalIn_) return;
-    const std::filesystem::path folder = *newJournalIn_;
-    newJournalIn_.reset();
-    if (makeFolder_ && !makeStateFolder().ok()) return;
+    if (stage_ != Stage::Unmade) return;
+    stage_ = Stage::Writing;
+    if (plan_.makeFolder && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings_, pace_, firstSeed_), 0});
-    store::pruneJournals(folder);
+        folder_, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
+    store::pruneJournals(folder_);
     publish();
 }
 
-void SavedGame::continueJournal() {
-    if (continued_) return;
-    continued_ = true;
-    if (!resumed_) return;
-    const std::size_t replayed = replayer_ != nullptr ? replayer_->replayed() : 0;
+void SavedGame::continueJournal(std::size_t replayed) {
+    if (stage_ != Stage::Taken) return;
+    stage_ = Stage::Writing;
     journal_.continueAfter(replayed);
-    const std::string file = journal_.path().string();
+    const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
-            : "; the whole file was kept as " + journal_.keptAside().filename().string();
-    if (replayed < replay_.size()) {
+            : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
+    if (replayed < replay_.records.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +
                          aside);
     } else if (reading_.damage != store::JournalDamage::none &&
                reading_.damage != store::JournalDamage::cutShort) {
-        notes_.push_back("crib: the saved game was damaged (" + reading_.description +
-                         "); it went on from the last move that could be read" + aside);
+        // Damage before its first move leaves nothing to go on from: the game began again.
+        notes_.push_back("crib: the saved game was damaged (" + reading_.description + "); " +
+                         (replayed == 0 ? "it began again from the first deal"
+                                        : "it went on from the last move that could be read") +
+                         aside);
     }
     publish();
 }
 
-std::vector<SettingChange> SavedGame::goLive() {
-    continueJournal();
+std::vector<SettingChange> SavedGame::goLive(std::size_t replayed) {
+    continueJournal(replayed);
     std::vector<SettingChange> changes;
-    if (!resumed_) return changes;
-    const std::size_t at = replayer_ != nullptr ? replayer_->replayed() : 0;
-    const Preferences last = recordedAt(reading_.journal, at);
-    if (last.hints != sessionHints_) changes.push_back({at, "hints", sessionHints_ ? "on" : "off"});
-    if (last.pace != pace_) changes.push_back({at, "pace", paceName(pace_)});
+    if (!resumed()) return changes;
+    const GameSettings last = recordedAt(reading_.journal, replayed);
+    const GameSettings session = settings();
+    for (const Setting& row : kSettings)
+        if (row.scope == SettingScope::Session && !row.same(last, session))
+            changes.push_back({replayed, std::string(row.name), std::string(row.text(session))});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
     return changes;
@@ -256,79 +288,129 @@ std::vector<SettingChange> SavedGame::goLive() {
 
 void SavedGame::record(const Recorded& r) {
     open();
-    continueJournal();
-    const bool wasOk = journal_.ok();
+    continueJournal(replay_.records.size());
+    const bool wasOk = journal_.outcome().ok();
     if (r.kind == Recorded::Kind::Seed) {
         journal_.seed(r.value);
     } else {
         journal_.key(static_cast<int>(r.value));
     }
-    if (wasOk != journal_.ok()) publish();
+    if (wasOk != journal_.outcome().ok()) publish();
 }
 
-std::string SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
+Saving SavedGame::saving() const {
+    using Trouble = store::JournalWriter::Trouble;
+    if (journal_.outcome().ok()) return Saving::kept;
+    switch (journal_.trouble()) {
+        case Trouble::diskFull:
+            return Saving::diskFull;
+        case Trouble::notWritable:
+            return Saving::notWritable;
+        case Trouble::deviceError:
+            return Saving::deviceError;
+        case Trouble::tooLarge:
+            return Saving::sizeLimit;
+        case Trouble::none:
+        case Trouble::other:
+            break;
+    }
+    return Saving::failed;
+}
+
+store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won, int& played) {
     won = 0;
     played = 0;
-    const store::Folder data = store::dataFolder(env_);
-    if (!data.ok()) return data.error;
-    if (!data.warning.empty()) notes_.push_back("crib: warning: " + data.warning);
-    const auto file = store::resultsFile(data.path);
+    const auto data = store::dataFolder(env_);
+    if (!data.ok()) return data.outcome();
+    if (!data->warning.empty()) notes_.push_back("crib: warning: " + data->warning);
+    const auto file = store::resultsFile(data->path);
     bool kept = false;
     const auto scan = store::scanResultsFile(file, [&](const store::ResultRecord& r) {
         ++played;
         won += r.youWon ? 1 : 0;
         kept = kept || (!result.game.empty() && r.game == result.game);
     });
-    std::string error;
+    store::Outcome appended;
     if (!kept) {
-        error = store::appendResult(file, result);
+        appended = store::appendResult(file, result);
         ++played;
         won += result.youWon ? 1 : 0;
     }
-    if (!error.empty() || !scan.error.empty()) played = 0;
-    return error;
+    if (!appended.ok() || !scan.outcome.ok()) played = 0;
+    return appended;
 }
 
-std::string SavedGame::finish(const GameRecord& game, Player winner) {
+std::string SavedGame::finish(const GameRecord& game, Player winner, std::size_t replayed) {
     open();
-    continueJournal();
-    store::ResultRecord result = resultOf(game, settings_, winner);
+    continueJournal(replayed);
+    store::ResultRecord result = resultOf(game, plan_.settings, winner);
     // The result names its game's journal: a game whose result was kept just before it was
     // cut off, and that comes back to its end from the journal, is not counted twice.
     result.game = journal_.path().filename().string();
     int won = 0;
     int played = 0;
-    resultError_ = keepResult(result, won, played);
-    // A result that could not be kept stays in the journal, left unended, for the next start.
-    if (resultError_.empty() || !journal_.writing()) journal_.end("over");
+    resultKept_ = keepResult(result, won, played);
+    // A result that could not be kept stays in the journal, left unended: every later start
+    // finds the game over there and tries again.
+    if (resultKept_.ok() || !journal_.writing()) journal_.end("over");
     publish();
     return report::gameOverLine(result, won, played);
 }
 
 std::vector<std::string> SavedGame::notes() const {
     std::vector<std::string> lines = notes_;
-    if (!journal_.ok()) lines.push_back("crib: the game could not be saved: " + journal_.error());
-    if (!resultError_.empty()) {
-        lines.push_back("crib: the result could not be kept: " + resultError_ +
+    if (!journal_.outcome().ok())
+        lines.push_back("crib: the game could not be saved: " + journal_.outcome().reason());
+    if (!resultKept_.ok()) {
+        lines.push_back("crib: the result could not be kept: " + resultKept_.reason() +
                         (journal_.writing() ? "; it will be kept when crib next starts" : ""));
     }
     return lines;
 }
 
-void SavedGame::onNotes(std::function<void(const char*)> published) {
-    published_ = std::move(published);
-    publishedTexts_.clear();
-    publish();
+void SavedGame::publish() {
+    if (board_ != nullptr) board_->set(Notes::From::Files, notes());
 }
 
-void SavedGame::publish() {
-    if (!published_) return;
-    std::string text;
-    for (const std::string& line : notes()) text += line + "\n";
-    if (!publishedTexts_.empty() && publishedTexts_.back() == text) return;
-    // Earlier texts are kept: a signal handler may be writing one.
-    publishedTexts_.push_back(std::move(text));
-    published_(publishedTexts_.back().c_str());
+std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
+    std::vector<std::string> lines;
+    for (const store::UnfinishedJournal& u : store::listUnfinished(folder)) {
+        std::string line = store::shownText(u.path.filename().string());
+        const store::JournalReading reading = store::readJournal(u.path);
+        if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+            lines.push_back(line + "  cannot be played back (" + readable.reason() + ")");
+            continue;
+        }
+        const store::Journal& journal = reading.journal;
+        const JournalTerms terms = termsOf(journal.options);
+        if (!terms.problem.empty()) {
+            lines.push_back(line + "  cannot be played back (" + terms.problem + ")");
+            continue;
+        }
+        const ReviewedGame played = reviewJournal(journal, terms.settings);
+        // "2026-12-22T05:38:04Z" as "2026-12-22 05:38 UTC"
+        const std::string& began = journal.started;
+        line +=
+            "  began " +
+            (began.size() >= 16 ? began.substr(0, 10) + " " + began.substr(11, 5) + " UTC" : began);
+        line += "  you " + std::to_string(played.record.score[Player::User]) + ", me " +
+                std::to_string(played.record.score[Player::Computer]);
+        const GameSettings& s = terms.settings;
+        line += "  to " + std::string(setting("length").text(s)) + ", " +
+                std::string(setting("rules").text(s)) + " rules";
+        for (const Setting& row : kSettings) {
+            if (row.scope == SettingScope::Game && row.name != "length" && row.name != "rules" &&
+                !row.isDefault(s))
+                line += ", " + std::string(row.name) + " " + std::string(row.text(s));
+        }
+        if (u.held) {
+            line += "  (in play in another terminal)";
+        } else if (played.over && played.replayed == journal.records.size()) {
+            line += "  (over: its result is kept at the next start)";
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 store::ResultRecord resultOf(const GameRecord& game, const GameSettings& settings, Player winner) {
@@ -338,29 +420,38 @@ store::ResultRecord resultOf(const GameRecord& game, const GameSettings& setting
     r.you = game.score[Player::User];
     r.me = game.score[Player::Computer];
     r.length = settings.winningScore;
-    r.rules = rulesName(settings);
+    // The terms: each in its word of the results, or among the extra keys when it is not the
+    // default.
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game || row.name == "length") continue;
+        const auto word = std::find_if(std::begin(store::kTermWords), std::end(store::kTermWords),
+                                       [&](const store::TermWord& w) { return w.key == row.name; });
+        if (word != std::end(store::kTermWords)) {
+            r.*(word->member) = row.text(settings);
+        } else if (!row.isDefault(settings)) {
+            r.extra.emplace_back(row.name, row.text(settings));
+        }
+    }
     r.hands = game.hands;
     auto points = [&](Player p) {
         const auto& by = game.pointsFor[p];
         auto of = [&](Points kind) { return by[static_cast<int>(kind)]; };
         store::PlayerPoints pp;
         pp.peg = playPoints(game, p);
-        pp.handDealing = game.tally.handAsDealer[p];
-        pp.handOther = game.tally.handAsPone[p];
+        pp.handDealing = game.tally.handDealing[p];
+        pp.handOther = game.tally.handOther[p];
         pp.box = of(Points::Box);
         pp.jack = of(Points::Jack);
         pp.claims = of(Points::Claim);
-        pp.dealt = game.tally.boxes[p];
+        pp.dealt = game.tally.dealt[p];
         return pp;
     };
     r.yours = points(Player::User);
     r.mine = points(Player::Computer);
-    r.claims = {game.tally.claimsRight, game.tally.claimsOver, game.tally.claimsUnder,
-                r.mine.claims};
-    r.handScores = game.tally.yourHands;
+    const Tally::Claims& claims = game.tally.claims;
+    r.claims = {claims.right, claims.over, claims.under, r.mine.claims};
+    r.handScores = game.tally.handScores;
     if (!r.handScores.empty()) r.best = *std::max_element(r.handScores.begin(), r.handScores.end());
-    if (settings.fairKeep) r.keep = "fair";
-    if (settings.level != Level::Normal) r.level = levelName(settings.level);
     return r;
 }
 

@@ -13,32 +13,27 @@ namespace crib {
 
 namespace {
 
-// The scorer's own delay before the total, apart from any message's pause, in the host's
-// counts.
-constexpr long kTotalDelay = 2000;
-
 bool isDigit(int key, char from) { return key >= from && key <= '9'; }
 
 }  // namespace
 
 int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
     const HandCount count = countHand(cards, flushRule(settings_.rules, kind == Points::Box));
-    for (int n = 2; n <= count.fifteenPoints; n += 2) say("FIFTEEN " + numberText(n), Pause::Long);
+    for (int n = 2; n <= count.fifteenPoints; n += 2)
+        say(Message{Say::CountFifteen, n}, Pause::Long);
     int running = count.fifteenPoints;
-    auto announce = [&](int points, const char* kind) {
+    auto announce = [&](int points, Say kind) {
         if (points == 0) return;
         running += points;
-        say(kind + numberText(running), Pause::Long);
+        say(Message{kind, running}, Pause::Long);
     };
-    announce(count.pairPoints, "PAIRS ");
-    announce(count.runPoints, "RUNS  ");
-    announce(count.flushPoints, "FLUSH ");
-    announce(count.knobPoints, "KNOBS ");
-    screen_.wait(kTotalDelay);
-    const std::string total =
-        "TOTAL SCORE FOR THESE CARDS = " + numberText(count.total()) + "   PRESS SPACE TO CONTINUE";
+    announce(count.pairPoints, Say::CountPairs);
+    announce(count.runPoints, Say::CountRuns);
+    announce(count.flushPoints, Say::CountFlush);
+    announce(count.knobPoints, Say::CountKnobs);
+    view_.beforeTotal();
     do {
-        say(total, Pause::Long);
+        say(Message{Say::CountTotal, count.total()}, Pause::Long);
     } while (readKey() != keys::kSpace);
     return count.total();
 }
@@ -48,9 +43,8 @@ int Game::showCount(const std::array<Card, 5>& cards, Points kind) {
 // prompt stands on the screen, and the confirmation only keys pressed once it is shown: a
 // key typed ahead (a second RETURN after the last card of the play, a RETURN typed with the
 // digits) is dropped, never taken for a claim.
-int Game::readClaim(std::string_view label) {
-    const std::string prompt =
-        "YOUR " + std::string(label) + " ENTER SCORE " + Screen::answerBox(2);
+int Game::readClaim(Points kind) {
+    const Message prompt = Message::claim(kind);
     bool shown = false;
     for (;;) {
         if (shown) {
@@ -62,67 +56,64 @@ int Game::readClaim(std::string_view label) {
         const int first = readKey();
         if (first == keys::kReturn) return 0;
         if (!isDigit(first, '1')) continue;
-        screen_.echoClaimDigit(1, first);
+        view_.echoClaimDigit(1, first);
         const int second = readKey();
         if (second == keys::kReturn) return first - '0';
         if (!isDigit(second, '0')) continue;
-        screen_.echoClaimDigit(2, second);
-        screen_.askClaimConfirmation();
+        view_.echoClaimDigit(2, second);
+        view_.askClaimConfirmation(10 * (first - '0') + (second - '0'));
         host_.dropTypedAhead();
         if (readKey() == keys::kReturn) return 10 * (first - '0') + (second - '0');
     }
 }
 
-void Game::checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind) {
-    const int claimed = readClaim(label);
-    say("HOLD ON I WILL CHECK");
-    const int score = showCount(cards, kind);
-    const Settlement s = settleClaim(claimed, score);
-    addClaim(record, kind, claimed, score);
-    if (claimed == score) {
-        say("CORRECT", Pause::Long);
+void Game::checkUserClaim(const std::array<Card, 5>& cards, Points kind) {
+    const int claimed = readClaim(kind);
+    say(Say::HoldOn);
+    const int count = showCount(cards, kind);
+    const Settlement s = settleClaim(claimed, count);
+    addClaim(record, kind, claimed, count);
+    if (claimed == count) {
+        say(Say::ClaimRight, Pause::Long);
     } else {
-        say("WRONG - CORRECT SCORE IS " + numberText(score) + "   YOU ENTERED " +
-                numberText(claimed),
-            Pause::Long);
-        say("I SCORE " + numberText(s.mine), Pause::Long);
-        addPoints(record, Player::Computer, s.mine, Points::Claim, record.boxOwner);
+        say(Message{Say::ClaimWrong, count, claimed}, Pause::Long);
+        say(Message{Say::ComputerScores, s.mine}, Pause::Long);
+        score(Player::Computer, s.mine, Points::Claim);
         refreshScores();
-        say("YOU SCORE " + numberText(s.yours), Pause::Long);
+        say(Message{Say::UserScores, s.yours}, Pause::Long);
     }
-    addPoints(record, Player::User, s.yours, kind, record.boxOwner);
+    score(Player::User, s.yours, kind);
     refreshScores();
 }
 
-void Game::countYourCards() {
-    screen_.startCount();
+void Game::countUserCards() {
+    view_.startCount();
     const auto hand = withTurnUp(record.hand[Player::User].firstFour(), record.turnUp);
-    showCards(hand);
+    showCards(Row::UserHand, hand);
     record.handShown[Player::User] = true;
-    checkYourClaim("HAND", hand, Points::Hand);
+    checkUserClaim(hand, Points::Hand);
     if (record.boxOwner != Player::User) return;
-    screen_.clearCountedCards();
+    view_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
-    showCards(box);
+    showCards(Row::Box, box);
     record.boxShown = true;
-    checkYourClaim("BOX ", box, Points::Box);
+    checkUserClaim(box, Points::Box);
 }
 
-void Game::countMyCards() {
-    screen_.startCount();
+void Game::countComputerCards() {
+    view_.startCount();
     const auto hand = withTurnUp(record.hand[Player::Computer].firstFour(), record.turnUp);
-    showCards(hand);
+    showCards(Row::ComputerHand, hand);
     record.handShown[Player::Computer] = true;
-    addPoints(record, Player::Computer, showCount(hand, Points::Hand), Points::Hand,
-              record.boxOwner);
+    score(Player::Computer, showCount(hand, Points::Hand), Points::Hand);
     refreshScores();
     if (record.boxOwner != Player::Computer) return;
-    screen_.clearCountedCards();
+    view_.clearCountedCards();
     const auto box = withTurnUp(record.box.firstFour(), record.turnUp);
-    showCards(box);
+    showCards(Row::Box, box);
     record.boxShown = true;
-    say("MY BOX", Pause::Long);
-    addPoints(record, Player::Computer, showCount(box, Points::Box), Points::Box, record.boxOwner);
+    say(Say::ComputerBox, Pause::Long);
+    score(Player::Computer, showCount(box, Points::Box), Points::Box);
     refreshScores();
 }
 

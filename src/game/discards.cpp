@@ -65,23 +65,22 @@ std::string Game::keepHint(int chosen) {
 std::pair<int, int> Game::chooseDiscards() {
     const auto six = record.hand[Player::User].cards();
     for (;;) {
-        screen_.showDiscardLetters();
+        view_.showDiscardLetters(six);
         int first = 0;
         for (;;) {
-            say("ENTER FIRST  CARD TO DISCARD (A to F) " + Screen::answerBox(1));
+            say(Say::FirstDiscard);
             const int key = readKeyOrHint([&] { return keepHint(0); });
             first = discardLetter(key);
             if (first == 0) continue;
-            screen_.echoDiscard(first);
+            view_.echoDiscard(first, six[static_cast<std::size_t>(first - 1)]);
             if (readKey() == keys::kReturn) break;
         }
-        screen_.blankCardOfSix(first);
+        view_.blankCardOfSix(first);
         // The second card; the space bar starts the whole choice again.
-        const std::string range = first == 1 ? "(B to F)" : first == 6 ? "(A to E)" : "(A to F)";
         int second = 0;
         bool cancelled = false;
         for (;;) {
-            say("ENTER SECOND CARD TO DISCARD " + range + " " + Screen::answerBox(1));
+            say(Message{Say::SecondDiscard, first});
             const int key = readKeyOrHint([&] { return keepHint(first); });
             if (key == keys::kSpace) {
                 cancelled = true;
@@ -89,17 +88,17 @@ std::pair<int, int> Game::chooseDiscards() {
             }
             second = discardLetter(key);
             if (second == 0 || second == first) continue;
-            screen_.echoDiscard(second);
+            view_.echoDiscard(second, six[static_cast<std::size_t>(second - 1)]);
             if (readKey() == keys::kReturn) break;
         }
         if (cancelled) {
-            showCards(six);
+            showCards(Row::UserSix, six);
             continue;
         }
-        screen_.blankCardOfSix(second);
-        say("RETURN - WILL SEND YOUR CHOICES TO THE BOX - OTHERS CANCEL");
+        view_.blankCardOfSix(second);
+        say(Say::SendToBox);
         if (readKey() == keys::kReturn) return {first, second};
-        showCards(six);
+        showCards(Row::UserSix, six);
     }
 }
 
@@ -108,42 +107,41 @@ void Game::discardAndCut() {
 
     // The two cards to the box in the order chosen, before the computer's two; the four kept
     // close up in order of rank.
-    CardRow<6>& yours = record.hand[Player::User];
-    const CardRow<4> mine = record.box;
+    CardRow<6>& userHand = record.hand[Player::User];
+    const CardRow<4> computerDiscards = record.box;
     record.box.clear();
-    record.box.push_back(yours[first - 1]);
-    record.box.push_back(yours[second - 1]);
-    for (Card c : mine) record.box.push_back(c);
-    yours.erase(std::max(first, second) - 1);
-    yours.erase(std::min(first, second) - 1);
+    record.box.push_back(userHand[first - 1]);
+    record.box.push_back(userHand[second - 1]);
+    for (Card c : computerDiscards) record.box.push_back(c);
+    userHand.erase(std::max(first, second) - 1);
+    userHand.erase(std::min(first, second) - 1);
     if (!record.history.empty()) {
         HandHistory& hand = record.history.back();
         hand.discarded = true;
-        hand.yourDiscards = {record.box[0], record.box[1]};
-        hand.yourKeep = yours.firstFour();
+        hand.userDiscards = {record.box[0], record.box[1]};
+        hand.userKeep = userHand.firstFour();
     }
 
     // The kept cards, fanned.
-    screen_.showKept(yours.cards());
+    view_.showKept(userHand.cards());
 
     if (turnUpCutter(settings_.rules, record.boxOwner) == Player::Computer) {
-        say("CUTTING FOR TURN UP", Pause::Long);
+        say(Say::CuttingForTurnUp, Pause::Long);
     } else {
-        say("PRESS SPACE BAR TO CUT FOR TURN UP");
+        say(Say::CutForTurnUp);
         waitForSpace();
     }
 
-    screen_.showTurnUp(record.turnUp);
+    view_.showTurnUp(record.turnUp);
     record.turnUpShown = true;
     if (record.turnUp.rank == kJack) {
-        addPoints(record, turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints,
-                  Points::Jack, record.boxOwner);
+        score(turnedJackScorer(settings_.rules, record.boxOwner), kTurnedJackPoints, Points::Jack);
         refreshScores();
     }
 
-    say("PRESS SPACE BAR TO CONTINUE");
+    say(Say::GoOnToPlay);
     waitForSpace();
-    screen_.clearTurnUp();
+    view_.clearTurnUp();
 }
 
 }  // namespace crib

@@ -10,24 +10,23 @@ namespace crib {
 void Game::cutForFirstBox() {
     cuttingForFirstBox_ = true;
     for (;;) {
-        say("PRESS SPACE BAR TO CUT FOR THE FIRST BOX");
+        say(Say::CutForFirstBox);
         waitForSpace();
         const Pack pack = shuffledPack(host_.seed());
-        const Card yours = pack[0];
-        const Card mine = pack[26];  // the computer cuts from what is left, deeper in the pack
-        screen_.showCuts(yours, mine);
-        const std::optional<Player> lower = lowerCut(yours.rank, mine.rank);
+        const Card userCut = pack[0];
+        const Card computerCut =
+            pack[26];  // the computer cuts from what is left, deeper in the pack
+        view_.showCuts(userCut, computerCut);
+        const std::optional<Player> lower = lowerCut(userCut.rank, computerCut.rank);
         if (!lower) {
-            say("EQUAL CARDS - CUT AGAIN", Pause::Long);
-            screen_.clearCuts();
+            say(Say::EqualCuts, Pause::Long);
+            view_.clearCuts();
             continue;
         }
         record.boxOwner = *lower;
         cuttingForFirstBox_ = false;
-        say(record.boxOwner == Player::User ? "YOUR CARD IS LOWER - THE FIRST BOX IS YOURS"
-                                            : "MY CARD IS LOWER - THE FIRST BOX IS MINE",
-            Pause::Long);
-        screen_.clearCuts();
+        say(Message::about(Say::FirstBox, record.boxOwner), Pause::Long);
+        view_.clearCuts();
         return;
     }
 }

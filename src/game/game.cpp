@@ -20,87 +20,100 @@
 
 namespace crib {
 
-namespace {
-
-// The pauses of the messages, in the host's counts.
-constexpr long kShortPause = 1250;
-constexpr long kLongPause = 2250;
-
-}  // namespace
-
 void Game::run() {
     startUp();
     for (;;) playHand();
 }
 
 void Game::startUp() {
-    screen_.start();
-    if (settings_.hints) screen_.showHintsNote();
+    view_.start();
+    started_ = true;
+    if (settings_.hints) view_.hintsNote(true);
     record.boxOwner = kHouseFirstBox;
     if (crib::cutForFirstBox(settings_.rules)) cutForFirstBox();
     shuffle();
     deal();
-    say("SORTING INTO ORDER");
-    screen_.clearBoard();
+    say(Say::SortingIntoOrder);
+    view_.clearBoard();
 }
 
 void Game::playHand() {
     sortByRank(record.hand[Player::User].cards());
     HandHistory& hand = beginHand(record, record.boxOwner);
     hand.turnUp = record.turnUp;
-    hand.yourSix = record.hand[Player::User].first<6>();
+    hand.userSix = record.hand[Player::User].first<6>();
     discarding_ = true;
-    showCards(record.hand[Player::User].cards());
+    showCards(Row::UserSix, record.hand[Player::User].cards());
     discardAndCut();
     setUpPlay();
     play();
     if (record.boxOwner == Player::User) {
-        countMyCards();
-        countYourCards();
+        countComputerCards();
+        countUserCards();
     } else {
-        countYourCards();
-        countMyCards();
+        countUserCards();
+        countComputerCards();
     }
-    screen_.clearTable();
+    view_.clearTable();
     say("");
     record.boxOwner = other(record.boxOwner);
     shuffle();
     deal();
 }
 
-void Game::say(std::string_view text, Pause pause) {
-    if (pause == Pause::Short) pause_ = kShortPause;
-    if (pause == Pause::Long) pause_ = kLongPause;
-    show(text, pause_);
+void Game::setHints(bool on) {
+    const bool was = settings_.hints;
+    settings_.hints = on;
+    if (started_ && on != was) view_.hintsNote(on);
 }
 
-void Game::show(std::string_view text, long pause) {
-    refreshScores();
-    screen_.message(text, pause);
-    if (playBegun_) screen_.playCount(record.count);
+void Game::followSaving() {
+    const Saving now = host_.saving();
+    if (now == saving_) return;
+    if ((now == Saving::kept) != (saving_ == Saving::kept)) view_.unsavedMark(now != Saving::kept);
+    saving_ = now;
+    sayWhyNotSaved_ = now != Saving::kept;
 }
 
-void Game::sayDroppingTypedAhead(std::string_view text) {
+void Game::sayWhyNotSaved() {
+    followSaving();
+    if (!sayWhyNotSaved_) return;
+    sayWhyNotSaved_ = false;
+    if (saving_ != Saving::kept) view_.notSaved(saving_);
+}
+
+void Game::say(const Message& m, Pause pause) {
     refreshScores();
-    screen_.message(text, 0);
-    host_.dropTypedAhead();
-    if (pause_ >= 1) screen_.wait(pause_);
-    if (playBegun_) screen_.playCount(record.count);
+    sayWhyNotSaved();
+    view_.say(m, pause);
+    if (playBegun_) view_.playCount(record.count);
+}
+
+void Game::sayDroppingTypedAhead(const Message& m) {
+    refreshScores();
+    sayWhyNotSaved();
+    view_.sayDroppingTypedAhead(m);
+    if (playBegun_) view_.playCount(record.count);
+}
+
+void Game::score(Player p, int points, Points kind) {
+    addPoints(record, p, points, kind, record.boxOwner);
+    view_.points(p, points, kind, record.score);
 }
 
 void Game::refreshScores() {
-    const int myCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
+    const int computerCards = discarding_ ? 6 : record.unplayed[Player::Computer].size();
     const std::optional<Player> boxOwner =
         cuttingForFirstBox_ ? std::nullopt : std::optional<Player>(record.boxOwner);
-    screen_.scoreLine({record.score, boxOwner, myCards});
+    view_.scores({record.score, boxOwner, computerCards});
     // The pegs catch up with one player at a time, the computer first.
     for (Player p : {Player::Computer, Player::User}) {
         if (record.score[p] == record.pegged[p]) continue;
         if (record.score[p] >= settings_.winningScore) {
-            screen_.pegOut(p);
+            view_.gameOver(p);
             throw GameOver{p};
         }
-        screen_.movePegs(p, record.score[p]);
+        view_.movePegs(p, record.score[p]);
         record.pegged[p] = record.score[p];
         return;
     }
@@ -111,17 +124,20 @@ int Game::readKey() {
         if (const std::string problem = recordProblem(record); !problem.empty())
             throw std::logic_error("the game's record is inconsistent: " + problem);
     }
-    return host_.readKey();
+    view_.table(record);
+    const int key = host_.readKey();
+    followSaving();
+    return key;
 }
 
 int Game::readKeyOrHint(const std::function<std::string()>& hint) {
     int key = readKey();
     if (!settings_.hints || key != keys::kHint) return key;
     while (key == keys::kHint) {
-        screen_.showHint(hint());
+        view_.showHint(hint());
         key = readKey();
     }
-    screen_.clearHint();
+    view_.clearHint();
     return key;
 }
 
@@ -130,9 +146,9 @@ void Game::waitForSpace() {
     }
 }
 
-void Game::showCards(std::span<const Card> cards) {
-    say("DRAWING TO SCREEN");
-    screen_.drawRow(cards);
+void Game::showCards(Row row, std::span<const Card> cards) {
+    say(Say::DrawingToScreen);
+    view_.showCards(row, cards);
 }
 
 }  // namespace crib

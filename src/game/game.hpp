@@ -4,10 +4,22 @@
 // a player goes out. It is the only code that sequences prompts, messages and points: every
 // point is added through the record's addPoints, and the end of the game is decided in one
 // place, refreshScores, when the pegs of a player who has reached the winning score would move.
+//
+// Where each part of Game lives:
+//   game.cpp       the start, one hand from the deal to the next, the message and score lines,
+//                  the keys and the hints' key
+//   first_box.cpp  the cut for the first box (standard rules)
+//   deal.cpp       the shuffle and the deal
+//   computer.cpp   the computer's choices: its keep and its card, by level and fair keep
+//   discards.cpp   the user's discards, the cut and the turn-up, and the keep hint
+//   play.cpp       the play to 31: both players' turns, the go, the points of each card,
+//                  and the play hint
+//   counting.cpp   the counting of the hands and the box, the user's claims
 
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +27,9 @@
 #include "host/host.hpp"
 #include "record/record.hpp"
 #include "record/settings.hpp"
-#include "screen/screen.hpp"
+#include "rules/keep.hpp"
+#include "screen/screen_view.hpp"
+#include "screen/view.hpp"
 
 namespace crib {
 
@@ -26,19 +40,17 @@ struct GameOver : std::exception {
     Player winner;
 };
 
-// How long a message stands before the game goes on. A message that names no pause keeps the
-// pause of the last one that named one, as the game has always paced its prompts: a pair in
-// the play pauses as long as the message before it did.
-enum class Pause {
-    AsBefore,
-    Short,  // a refused key, a go
-    Long,   // a message to read, about a second
-};
-
 class Game {
   public:
+    // A game shown on the screen of the model.
     explicit Game(Host& host, GameSettings settings = {})
-        : host_(host), screen_(host), settings_(settings) {}
+        : screenView_(std::make_unique<ScreenView>(host)),
+          host_(host),
+          view_(*screenView_),
+          settings_(settings) {}
+    // A game told by another view.
+    Game(Host& host, View& view, GameSettings settings = {})
+        : host_(host), view_(view), settings_(settings) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -57,30 +69,44 @@ class Game {
     void discardAndCut();
     void setUpPlay();
     void play();
-    void myTurn();
-    void yourTurn();
-    void countMyCards();
-    void countYourCards();
+    void computerTurn();
+    void userTurn();
+    void countComputerCards();
+    void countUserCards();
 
     // A message with its pause: the score line brought up to date, the message, its pause,
     // and the count of the play once the play has begun.
-    void say(std::string_view text, Pause pause = Pause::AsBefore);
+    void say(const Message& m, Pause pause = Pause::AsBefore);
+    void say(Say what, Pause pause = Pause::AsBefore) { say(Message{what}, pause); }
+    void say(std::string_view text, Pause pause = Pause::AsBefore) {
+        say(Message::of(text), pause);
+    }
     // The score line redrawn, and the pegs of one player who has scored moved on; throws
     // GameOver when that player has passed 120.
     void refreshScores();
 
     GameRecord record;
     const GameSettings& settings() const { return settings_; }
-    // The player's hints, on or off from the next key on (a resumed game takes the session's).
-    void setHints(bool on) { settings_.hints = on; }
-    const Screen& screen() const { return screen_; }
-    Screen& screen() { return screen_; }
+    // The player's hints, on or off from the next key on (a resumed game takes the session's);
+    // the note beside the message frame says so once the game has begun.
+    void setHints(bool on);
+    // The screen of a game shown on the screen of the model.
+    const Screen& screen() const { return screenView_->screen(); }
+    Screen& screen() { return screenView_->screen(); }
+    View& view() { return view_; }
 
   private:
     int readKey();
     void waitForSpace();
     // "DRAWING TO SCREEN", then the cards side by side.
-    void showCards(std::span<const Card> cards);
+    void showCards(Row row, std::span<const Card> cards);
+    // Points to a player, for what they were made, told to the view.
+    void score(Player p, int points, Points kind);
+
+    // The computer's choices, by the level and the fair keep: the four it keeps of its six,
+    // and the position (1 to 4) of the card it plays, 0 when it cannot go.
+    Keep computerKeep() const;
+    int computerCard() const;
 
     std::pair<int, int> chooseDiscards();
     // A key at a prompt that answers the '?' key with a hint when hints are on: the hint
@@ -92,12 +118,14 @@ class Game {
     // 1 to 4, if any).
     std::string keepHint(int chosen);
     std::string playHint(int picked);
-    // The score line brought up to date, the message, its pause, and the count of the play
-    // once the play has begun.
-    void show(std::string_view text, long pause);
     // A message that keeps the pause of the last one, shown as say shows it, with the keys
     // typed before it stood on the screen dropped: those typed during its pause are kept.
-    void sayDroppingTypedAhead(std::string_view text);
+    void sayDroppingTypedAhead(const Message& m);
+    // The mark of a game not being saved brought up to date with what the host says, as the
+    // moves are taken; the next message after saving stops (or stops for another reason) is
+    // first the reason, with what to do.
+    void followSaving();
+    void sayWhyNotSaved();
     void startSequence();
     void resetSequence();
     void pegCard(Card card);
@@ -105,18 +133,21 @@ class Game {
     // The count of five cards shown kind by kind with the running total, then the total
     // until the space bar; returns the total.
     int showCount(const std::array<Card, 5>& cards, Points kind);
-    void checkYourClaim(std::string_view label, const std::array<Card, 5>& cards, Points kind);
-    int readClaim(std::string_view label);
+    void checkUserClaim(const std::array<Card, 5>& cards, Points kind);
+    int readClaim(Points kind);
 
+    std::unique_ptr<ScreenView> screenView_;  // the view, when the game owns it
     Host& host_;
-    Screen screen_;
+    View& view_;
     GameSettings settings_;
 
     // The flow's own state.
-    long pause_ = 0;           // the pause of the last message that named one, in the host's counts
-    bool playBegun_ = false;   // the count of the play stands at the top right from then on
-    bool discarding_ = false;  // the computer holds six cards until the play is set up
+    bool started_ = false;             // the view has shown the start
+    bool playBegun_ = false;           // the count of the play stands at the top right from then on
+    bool discarding_ = false;          // the computer holds six cards until the play is set up
     bool cuttingForFirstBox_ = false;  // the box has no owner until this cut decides
+    Saving saving_ = Saving::kept;     // as the screen shows it
+    bool sayWhyNotSaved_ = false;      // before the next message
 };
 
 }  // namespace crib

@@ -1,8 +1,6 @@
 // The play to 31: the turns, the go, every card scored as it is played, and the points for
 // the last card of each sequence and of the play.
 
-#include "rules/play.hpp"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,7 @@
 #include "game/game.hpp"
 #include "game/keys.hpp"
 #include "record/table_view.hpp"
+#include "rules/pegging.hpp"
 #include "rules/strong.hpp"
 #include "rules/stronger.hpp"
 #include "screen/card_pictures.hpp"
@@ -20,11 +19,6 @@ namespace crib {
 namespace {
 
 std::string letter(int position) { return std::string(1, static_cast<char>('A' + position - 1)); }
-
-std::string rangeText(int left) {
-    if (left == 1) return "(A)     ";
-    return "(A to " + letter(left) + ")";
-}
 
 // A margin in points with its sign, to one decimal: "+1.3", "-0.5".
 std::string marginText(double margin) {
@@ -40,12 +34,6 @@ std::string chanceText(double chance) {
     return text;
 }
 
-// The position (1 to 4) of a card among the unplayed, 0 when it is not there.
-int positionOf(const CardRow<4>& unplayed, Card card) {
-    const auto it = std::find(unplayed.begin(), unplayed.end(), card);
-    return it == unplayed.end() ? 0 : static_cast<int>(it - unplayed.begin()) + 1;
-}
-
 // The position named by a key, 0 when it names no unplayed card.
 int chosenPosition(int key, int left) {
     if (key >= 'A' && key < 'A' + left) return key - 'A' + 1;
@@ -56,7 +44,7 @@ int chosenPosition(int key, int left) {
 }  // namespace
 
 void Game::startSequence() {
-    screen_.startSequence();
+    view_.startSequence();
     record.sequence.clear();
     record.saidGo = {};
     record.count = 0;
@@ -78,44 +66,44 @@ void Game::setUpPlay() {
 // a new sequence from 0.
 void Game::resetSequence() {
     if (record.count != kPlayLimit) {
-        say("ONE FOR OUT", Pause::Long);
-        addPoints(record, record.lastPlayer, 1, Points::Go, record.boxOwner);
+        say(Say::OneForGo, Pause::Long);
+        score(record.lastPlayer, 1, Points::Go);
     }
     startSequence();
-    screen_.clearSequence();
+    view_.clearSequence();
 }
 
 void Game::play() {
     const auto& unplayed = record.unplayed;
     for (;;) {
-        screen_.playCount(record.count);
+        view_.playCount(record.count);
         if (record.turn == Player::Computer) {
-            myTurn();
+            computerTurn();
         } else {
-            yourTurn();
+            userTurn();
         }
         if (unplayed[Player::Computer].empty() && unplayed[Player::User].empty()) break;
         if (record.saidGo[Player::Computer] && record.saidGo[Player::User]) resetSequence();
     }
     // The end of the play: one for the last card, unless it made 31.
     refreshScores();
-    screen_.clearYourHand();
+    view_.clearUserHand();
     if (record.count != kPlayLimit) {
-        addPoints(record, record.lastPlayer, 1, Points::LastCard, record.boxOwner);
-        say("ONE FOR OUT ", Pause::Long);
+        score(record.lastPlayer, 1, Points::LastCard);
+        say(Say::OneForLastCard, Pause::Long);
     }
     refreshScores();
-    screen_.clearTable();
+    view_.clearTable();
 }
 
 std::string Game::playHint(int picked) {
-    const CardRow<4>& yours = record.unplayed[Player::User];
+    const CardRow<4>& userCards = record.unplayed[Player::User];
     const StrongPlay play = strongerPlays(tableView(record, settings_, Player::User));
     if (play.best < 0) return "NO CARD FITS - THE SPACE BAR SAYS GO";
     // Each card: its letter, its name, and its margin, or near the end its chance to win.
     const bool byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;
     auto cardText = [&](const StrongCardValue& v) {
-        return letter(positionOf(yours, v.card)) + " " + cardName(v.card) + " " +
+        return letter(userCards.positionOf(v.card)) + " " + cardName(v.card) + " " +
                (byChance ? chanceText(v.chance) : marginText(v.margin));
     };
     const StrongCardValue& best = play.cards[static_cast<std::size_t>(play.best)];
@@ -123,7 +111,7 @@ std::string Game::playHint(int picked) {
     text += byChance ? " TO WIN" : " IN THE PLAY";
     if (picked != 0) {
         for (const StrongCardValue& v : play.cards)
-            if (v.card == yours[picked - 1]) text += "  WITH " + cardText(v);
+            if (v.card == userCards[picked - 1]) text += "  WITH " + cardText(v);
         return text;
     }
     for (const StrongCardValue& v : play.cards)
@@ -131,61 +119,55 @@ std::string Game::playHint(int picked) {
     return text;
 }
 
-void Game::myTurn() {
-    auto goes = [&](const char* message) {
+void Game::computerTurn() {
+    auto goes = [&](Say message) {
         say(message, Pause::Short);
         record.played.push_back({Player::Computer, Card{}});
         record.saidGo[Player::Computer] = true;
         record.turn = Player::User;
     };
-    CardRow<4>& mine = record.unplayed[Player::Computer];
-    const int left = mine.size();
-    if (left == 0) return goes("NO CARDS LEFT !!");
-    auto strongCard = [&] {
-        const TableView view = tableView(record, settings_, Player::Computer);
-        return settings_.strongEngine == StrongEngine::Stronger ? chooseStrongerCard(view)
-                                                                : chooseStrongCard(view);
-    };
-    const int chosen = settings_.level == Level::Strong
-                           ? positionOf(mine, strongCard())
-                           : chooseMyCard(mine.cards(), record.count, record.sequence.cards());
-    if (chosen == 0) return goes("UNABLE TO GO !!");
+    CardRow<4>& computerCards = record.unplayed[Player::Computer];
+    const int left = computerCards.size();
+    if (left == 0) return goes(Say::NoCardsLeft);
+    const int chosen = computerCard();
+    if (chosen == 0) return goes(Say::UnableToGo);
 
-    std::swap(mine[chosen - 1], mine[left - 1]);
-    const Card card = mine[left - 1];
-    screen_.playMyCard(card);
+    std::swap(computerCards[chosen - 1], computerCards[left - 1]);
+    const Card card = computerCards[left - 1];
+    view_.playComputerCard(card, record.count + cardValue(card));
     pegCard(card);
 }
 
-void Game::yourTurn() {
-    CardRow<4>& yours = record.unplayed[Player::User];
-    const int left = yours.size();
+void Game::userTurn() {
+    CardRow<4>& userCards = record.unplayed[Player::User];
+    const int left = userCards.size();
     auto goes = [&] {
         record.played.push_back({Player::User, Card{}});
         record.saidGo[Player::User] = true;
         record.turn = Player::Computer;
     };
     if (left == 0) return goes();
-    const std::string prompt = "WHICH TO PLAY        " + rangeText(left) + "  < >";
+    // A go is taken only when no card fits.
+    const bool canGo = !anyFits(userCards.cards(), record.count);
     int chosen = 0;
     for (;;) {
-        say(prompt);
-        screen_.showPlayLetters(left);
+        say(Message{Say::WhichToPlay, left, canGo ? 1 : 0});
+        view_.showPlayLetters(userCards.cards());
         const int key = readKeyOrHint([&] { return playHint(0); });
         if (key == keys::kSpace) {
-            // A go is taken only when no card fits.
-            if (anyFits(yours.cards(), record.count)) continue;
+            if (!canGo) continue;
+            view_.userGoes();
             return goes();
         }
         chosen = chosenPosition(key, left);
         if (chosen == 0) {
-            say(Screen::inReverse("INVALID ENTRY"), Pause::Short);
+            say(Say::InvalidEntry, Pause::Short);
             continue;
         }
-        screen_.echoPlay(chosen);
+        view_.echoPlay(chosen, userCards[chosen - 1]);
         if (readKeyOrHint([&] { return playHint(chosen); }) != keys::kReturn) continue;
-        if (record.count + cardValue(yours[chosen - 1]) > kPlayLimit) {
-            say("EXCEEDS " + std::to_string(kPlayLimit) + " !", Pause::Long);
+        if (record.count + cardValue(userCards[chosen - 1]) > kPlayLimit) {
+            say(Say::ExceedsLimit, Pause::Long);
             continue;
         }
         break;
@@ -193,13 +175,13 @@ void Game::yourTurn() {
 
     // What the user saw before the card, for the review.
     if (!record.history.empty())
-        record.history.back().yourPlay.push_back(
-            {tableView(record, settings_, Player::User), yours[chosen - 1]});
+        record.history.back().userPlays.push_back(
+            {tableView(record, settings_, Player::User), userCards[chosen - 1]});
 
     // The card played goes to the end of the hand and onto the table; the rest close up.
-    std::swap(yours[chosen - 1], yours[left - 1]);
-    screen_.playYourCard(yours.cards());
-    pegCard(yours[left - 1]);
+    std::swap(userCards[chosen - 1], userCards[left - 1]);
+    view_.playUserCard(userCards.cards(), record.count + cardValue(userCards[left - 1]));
+    pegCard(userCards[left - 1]);
 }
 
 // The card just put down by the player on turn, the last of that player's unplayed cards:
@@ -212,22 +194,17 @@ void Game::pegCard(Card card) {
         std::span<const int>(ranks.data(), static_cast<std::size_t>(record.sequence.size())),
         card.rank, record.count, settings_.rules);
 
-    if (points.fifteen) say("FIFTEEN FOR TWO ", Pause::Long);
+    if (points.fifteen) say(Say::FifteenForTwo, Pause::Long);
     if (points.thirtyOne) {
-        say("THIRTY-ONE FOR TWO", Pause::Long);
+        say(Say::ThirtyOneForTwo, Pause::Long);
         record.saidGo = {{true, true}};
     }
-    if (points.pairs != 0) {
-        say(points.pairs == 12  ? "PAIRS FOR A DOZEN"
-            : points.pairs == 6 ? "PAIRS FOR SIX "
-                                : "PAIR FOR TWO");
-    }
+    if (points.pairs != 0) say(Message{Say::Pairs, points.pairs});
     const Player p = record.turn;
-    const Player box = record.boxOwner;
-    if (points.fifteen) addPoints(record, p, 2, Points::Fifteen, box);
-    if (points.thirtyOne) addPoints(record, p, 2, Points::ThirtyOne, box);
-    if (points.pairs != 0) addPoints(record, p, points.pairs, Points::Pair, box);
-    if (points.run != 0) addPoints(record, p, points.run, Points::Run, box);
+    if (points.fifteen) score(p, 2, Points::Fifteen);
+    if (points.thirtyOne) score(p, 2, Points::ThirtyOne);
+    if (points.pairs != 0) score(p, points.pairs, Points::Pair);
+    if (points.run != 0) score(p, points.run, Points::Run);
     refreshScores();
 
     record.lastPlayer = p;
@@ -237,7 +214,7 @@ void Game::pegCard(Card card) {
     record.count += cardValue(card);
     if (record.count == kPlayLimit) record.sequence.clear();
     record.turn = other(p);
-    screen_.playCount(record.count);
+    view_.playCount(record.count);
 }
 
 }  // namespace crib

@@ -25,6 +25,17 @@ struct InputEnded : std::exception {
     const char* what() const noexcept override { return "input ended"; }
 };
 
+// Whether what the game takes is being kept as it goes (a saved game's journal), and if not,
+// what stands in the way, in kinds a player can act on.
+enum class Saving {
+    kept,         // every move so far is kept (or nothing is asked to keep them)
+    diskFull,     // no room on the disk
+    notWritable,  // the file or its folder may not be written
+    deviceError,  // the disk reports an error
+    sizeLimit,    // the file has reached a limit on its size
+    failed,       // anything else: the reason is said when the game ends
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -47,6 +58,9 @@ class Host {
     // the next wait or key read: for work at the boundary that can wait until the player has
     // the screen in view. A host that shows nothing as it goes has nothing to send.
     virtual void flush() {}
+    // Whether the moves are being kept, as of the last key or seed taken. A host that keeps
+    // nothing has nothing that can fail.
+    virtual Saving saving() const { return Saving::kept; }
 };
 
 }  // namespace crib

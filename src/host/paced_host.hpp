@@ -7,23 +7,9 @@
 #include <string_view>
 
 #include "host/host.hpp"
+#include "host/pace.hpp"
 
 namespace crib {
-
-enum class Pace { Slow, Normal, Fast };
-
-// How long the waits of each pace last against the normal pace.
-constexpr double paceFactor(Pace pace) {
-    switch (pace) {
-        case Pace::Slow:
-            return 1.5;
-        case Pace::Fast:
-            return 0.35;
-        case Pace::Normal:
-            break;
-    }
-    return 1.0;
-}
 
 class PacedHost : public Host {
   public:

@@ -51,6 +51,12 @@ class CardRow {
         return out;
     }
     std::array<Card, 4> firstFour() const { return first<4>(); }
+    // The position of a card counted from 1, 0 when the row does not hold it.
+    int positionOf(Card c) const {
+        for (int i = 0; i < size_; ++i)
+            if (cards_[static_cast<std::size_t>(i)] == c) return i + 1;
+        return 0;
+    }
 
   private:
     std::array<Card, N> cards_{};

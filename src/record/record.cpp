@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib {
 
@@ -11,12 +11,12 @@ void addPoints(GameRecord& r, Player p, int points, Points kind, Player boxOwner
     r.pointsFor[p][static_cast<int>(kind)] += points;
     if (madeInThePlay(kind) && !r.history.empty()) r.history.back().pegging[p] += points;
     if (kind == Points::Hand)
-        (p == boxOwner ? r.tally.handAsDealer : r.tally.handAsPone)[p] += points;
+        (p == boxOwner ? r.tally.handDealing : r.tally.handOther)[p] += points;
 }
 
 HandHistory& beginHand(GameRecord& r, Player boxOwner) {
     ++r.hands;
-    ++r.tally.boxes[boxOwner];
+    ++r.tally.dealt[boxOwner];
     HandHistory& hand = r.history.emplace_back();
     hand.boxOwner = boxOwner;
     return hand;
@@ -24,10 +24,10 @@ HandHistory& beginHand(GameRecord& r, Player boxOwner) {
 
 void addClaim(GameRecord& r, Points kind, int claimed, int count) {
     Tally& tally = r.tally;
-    ++(claimed == count  ? tally.claimsRight
-       : claimed > count ? tally.claimsOver
-                         : tally.claimsUnder);
-    if (kind == Points::Hand) tally.yourHands.push_back(count);
+    ++(claimed == count  ? tally.claims.right
+       : claimed > count ? tally.claims.over
+                         : tally.claims.under);
+    if (kind == Points::Hand) tally.handScores.push_back(count);
     if (!r.history.empty()) r.history.back().claims.push_back({kind, claimed, count});
 }
 

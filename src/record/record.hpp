@@ -39,7 +39,7 @@ struct PlayStep {
 };
 
 // A card the user put down in the play, and what the table showed the user just before it.
-struct YourPlay {
+struct UserPlay {
     TableView view;
     Card card{};
 };
@@ -48,29 +48,32 @@ struct YourPlay {
 struct HandHistory {
     Player boxOwner = Player::Computer;
     Card turnUp;
-    std::array<Card, 6> yourSix{};  // the user's six cards, in order of rank
+    std::array<Card, 6> userSix{};  // the user's six cards, in order of rank
     bool discarded = false;         // the user's two cards have gone to the box
-    std::array<Card, 4> yourKeep{};
-    std::array<Card, 2> yourDiscards{};  // in the order chosen
+    std::array<Card, 4> userKeep{};
+    std::array<Card, 2> userDiscards{};  // in the order chosen
     struct Claim {
         Points kind;  // Hand or Box
         int claimed;
         int count;
     };
     std::vector<Claim> claims;
-    PerPlayer<int> pegging;          // points made in the play of this hand
-    std::vector<YourPlay> yourPlay;  // every card the user put down in the play, in order
+    PerPlayer<int> pegging;           // points made in the play of this hand
+    std::vector<UserPlay> userPlays;  // every card the user put down in the play, in order
 };
 
-// What the results keep of a game beyond the scores and the points by kind.
+// What the results keep of a game beyond the scores and the points by kind, under the names
+// the results and --stats give them.
 struct Tally {
-    PerPlayer<int> boxes;         // hands in which the player owned the box
-    PerPlayer<int> handAsDealer;  // points for the hand in hands where the player owned the box
-    PerPlayer<int> handAsPone;    // and where the other player did
-    int claimsRight = 0;          // the user's claims for a hand or a box: right,
-    int claimsOver = 0;           // too high,
-    int claimsUnder = 0;          // too low
-    std::vector<int> yourHands;   // the true count of each of the user's hands
+    PerPlayer<int> dealt;        // hands in which the player dealt (owned the box)
+    PerPlayer<int> handDealing;  // points for the player's hand in the hands that player dealt
+    PerPlayer<int> handOther;    // and in the hands the other player dealt
+    struct Claims {              // the user's claims for a hand or a box:
+        int right = 0;           // right,
+        int over = 0;            // too high,
+        int under = 0;           // too low
+    } claims;
+    std::vector<int> handScores;  // the true count of each of the user's hands
 };
 
 struct GameRecord {

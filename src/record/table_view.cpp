@@ -7,9 +7,9 @@ TableView tableView(const GameRecord& r, const GameSettings& settings, Player p)
     TableView v;
     v.rules = settings.rules;
     v.winningScore = settings.winningScore;
-    v.myScore = r.score[p];
+    v.selfScore = r.score[p];
     v.otherScore = r.score[o];
-    v.myBox = r.boxOwner == p;
+    v.selfBox = r.boxOwner == p;
 
     // The six dealt: while they are all in hand, as they stand; once two have gone to the box,
     // the four kept and the two discards. The user's two lead the box, the computer's two

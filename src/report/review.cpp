@@ -1,5 +1,6 @@
 #include "report/review.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -61,28 +62,39 @@ std::string claimText(const HandHistory::Claim& claim) {
     return text;
 }
 
-// A card the user played beside the stronger computer's best at that moment, by the points each
-// is expected to make over the rest of the play.
+// A card the user played beside the stronger computer's best at that moment, by the measure
+// the hint shows at that moment: the chance of winning when the end is in reach, else the points
+// each is expected to make over the rest of the play.
 struct PlayWeighed {
     Card played;
     Card best;
-    double givenAway = 0;  // the best card's margin less the played card's, 0 or more
+    bool toWin = false;    // judged by the chance of winning
+    bool notBest = false;  // another card was worth more by that measure
+    double givenAway = 0;  // by the points: the best card's margin less the played card's
+    double chance = 0;     // to win: the played card's chance, and the best card's
+    double bestChance = 0;
 };
 
-// Less than this apart, two cards are worth the same.
+// Less than this apart, two cards are worth the same by the points.
 constexpr double kSameWorth = 0.05;
 
-PlayWeighed weighPlay(const YourPlay& play) {
-    const StrongPlay weighed =
-        strongerPlays(play.view, StrongerStyle{.base = StrongStyle{.playToWin = false}});
-    PlayWeighed w{play.card, play.card, 0};
+PlayWeighed weighPlay(const UserPlay& play) {
+    const StrongPlay weighed = strongerPlays(play.view);
+    PlayWeighed w{play.card, play.card};
     if (weighed.best < 0) return w;
     const StrongCardValue& best = weighed.cards[static_cast<std::size_t>(weighed.best)];
-    for (const StrongCardValue& v : weighed.cards)
-        if (v.card == play.card && best.margin - v.margin >= kSameWorth) {
-            w.best = best.card;
-            w.givenAway = best.margin - v.margin;
-        }
+    w.toWin = best.chance >= 0;
+    for (const StrongCardValue& v : weighed.cards) {
+        if (!(v.card == play.card)) continue;
+        w.chance = v.chance;
+        w.bestChance = best.chance;
+        // Near the end, as the hint shows the chances: in whole hundredths.
+        w.notBest = w.toWin ? number("%.0f", 100 * best.chance) != number("%.0f", 100 * v.chance)
+                            : best.margin - v.margin >= kSameWorth;
+        if (!w.notBest) continue;
+        w.best = best.card;
+        if (!w.toWin) w.givenAway = best.margin - v.margin;
+    }
     return w;
 }
 
@@ -104,6 +116,27 @@ std::string wrapped(Cell lead, const std::vector<Cell>& items, const std::string
     return out + line.text + "\n";
 }
 
+// After the rules and the length: the computer played against (", strong", ", fair"; nothing
+// for the game's own), then any other term not at its default (", name value").
+std::string opponentText(const GameSettings& settings) {
+    std::string text;
+    const Setting* opponent[] = {&setting("level"), &setting("keep")};
+    for (const Setting* row : opponent) {
+        if (!row->isDefault(settings)) {
+            text = ", " + std::string(row->text(settings));
+            break;
+        }
+    }
+    for (const Setting& row : kSettings) {
+        const bool named =
+            row.name == "rules" || row.name == "length" ||
+            std::find(std::begin(opponent), std::end(opponent), &row) != std::end(opponent);
+        if (row.scope == SettingScope::Game && !named && !row.isDefault(settings))
+            text += ", " + std::string(row.name) + " " + std::string(row.text(settings));
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string reviewText(const GameRecord& game, const GameSettings& settings,
@@ -111,12 +144,8 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     const int you = game.score[Player::User];
     const int me = game.score[Player::Computer];
     std::string out = "Game of " + heading.started + ", " +
-                      (settings.standard() ? "standard" : "house") + " rules, to " +
-                      std::to_string(settings.winningScore) +
-                      (settings.level == Level::Strong ? ", strong"
-                       : settings.fairKeep             ? ", fair"
-                                                       : "") +
-                      ": ";
+                      std::string(setting("rules").text(settings)) + " rules, to " +
+                      std::string(setting("length").text(settings)) + opponentText(settings) + ": ";
     if (heading.over) {
         out += heading.youWon ? "you won " + std::to_string(you) + " to " + std::to_string(me)
                               : "I won " + std::to_string(me) + " to " + std::to_string(you);
@@ -130,6 +159,8 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
     double givenInThePlay = 0;
     int cardsPlayed = 0;
     int cardsNotBest = 0;
+    int cardsToWin = 0;  // cards played with the end in reach, judged by the chance to win
+    int cardsNotBestToWin = 0;
     int givenByClaims = 0;
     PerPlayer<int> pegging;
     int handNumber = 0;
@@ -140,19 +171,19 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
         std::string line(handNumber < 10 ? 1 : 0, ' ');
         line += std::to_string(handNumber);
         line += hand.boxOwner == Player::User ? "  yours " : "  mine  ";
-        line += padded(cardsCell(hand.yourSix, style), 24);
+        line += padded(cardsCell(hand.userSix, style), 24);
         if (hand.discarded) {
             const KeepValues values =
-                keepValues(hand.yourSix, hand.boxOwner == Player::User, settings.rules);
+                keepValues(hand.userSix, hand.boxOwner == Player::User, settings.rules);
             int chosen = 0;
             for (int k = 0; k < static_cast<int>(kKeepPatterns.size()); ++k)
-                if (keepOf(hand.yourSix, k).kept == hand.yourKeep) chosen = k;
+                if (keepOf(hand.userSix, k).kept == hand.userKeep) chosen = k;
             const KeepValue& mine = values.keeps[static_cast<std::size_t>(chosen)];
             const KeepValue& best = values.keeps[static_cast<std::size_t>(values.best)];
             givenByDiscards += best.value() - mine.value();
-            line += padded(cardsCell(hand.yourKeep, style), 16) +
+            line += padded(cardsCell(hand.userKeep, style), 16) +
                     padded(Cell{number("%5.1f", mine.value()), 5}, 7) +
-                    padded(cardsCell(keepOf(hand.yourSix, values.best).kept, style), 16) +
+                    padded(cardsCell(keepOf(hand.userSix, values.best).kept, style), 16) +
                     number("%5.1f", best.value());
         }
         out += line + "\n";
@@ -176,15 +207,21 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
             }
         }
         out += detail.text + "\n";
-        if (!hand.yourPlay.empty()) {
+        if (!hand.userPlays.empty()) {
             // Each card the user played, and where another was better, that card and the
             // points the one played gave away.
             std::vector<Cell> items;
-            for (const YourPlay& play : hand.yourPlay) {
+            for (const UserPlay& play : hand.userPlays) {
                 const PlayWeighed w = weighPlay(play);
                 Cell item;
                 addCard(item, w.played, style);
-                if (w.givenAway > 0) {
+                if (w.notBest && w.toWin) {
+                    // Near the end: the chance each card gave of winning the game.
+                    item.add(number(" %.0f%% to win (best ", 100 * w.chance));
+                    addCard(item, w.best, style);
+                    item.add(number(" %.0f%%)", 100 * w.bestChance));
+                    ++cardsNotBestToWin;
+                } else if (w.notBest) {
                     item.add(" (best ");
                     addCard(item, w.best, style);
                     item.add(number(", %.1f given)", w.givenAway));
@@ -192,6 +229,7 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
                 }
                 givenInThePlay += w.givenAway;
                 ++cardsPlayed;
+                if (w.toWin) ++cardsToWin;
                 items.push_back(item);
             }
             out += wrapped(Cell{"    your cards: ", 16}, items, std::string(16, ' '));
@@ -201,6 +239,9 @@ std::string reviewText(const GameRecord& game, const GameSettings& settings,
            " expected by your discards, " + std::to_string(givenByClaims) + " by your claims.\n";
     out += "Points given away in the play: " + number("%.1f", givenInThePlay) + " expected, by " +
            std::to_string(cardsNotBest) + " of your " + std::to_string(cardsPlayed) + " cards.\n";
+    if (cardsToWin > 0)
+        out += "Near the end, by the chance to win: " + std::to_string(cardsNotBestToWin) +
+               " of your " + std::to_string(cardsToWin) + " cards not the best.\n";
     out += "Points in the play: you " + std::to_string(pegging[Player::User]) + ", me " +
            std::to_string(pegging[Player::Computer]) + ".\n";
     return out;

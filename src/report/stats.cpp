@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <tuple>
 
+#include "record/settings.hpp"
+#include "store/file_util.hpp"
+
 namespace crib::report {
 namespace {
 
@@ -74,10 +77,22 @@ void chart(std::string& out, const StatsTally::Section& s) {
     addLine(out, "         " + labels);
 }
 
+// The defaults of the computer's terms, as the results name them.
+const std::string_view kNormalLevel = setting("level").byDefault();
+const std::string_view kTurnUpKeep = setting("keep").byDefault();
+
+// The standard rules as the results name them.
+std::string_view standardRules() {
+    GameSettings s;
+    s.rules = RuleSet::Standard;
+    return setting("rules").text(s);
+}
+const std::string_view kStandardRules = standardRules();
+
 // Who the games were against, after the rules: nothing for the game's own computer.
 std::string against(const std::string& level, const std::string& keep) {
-    if (level != "normal") return format(", against the %.20s computer", level.c_str());
-    if (keep != "turn-up") return format(", against the %.20s computer", keep.c_str());
+    if (level != kNormalLevel) return format(", against the %.20s computer", level.c_str());
+    if (keep != kTurnUpKeep) return format(", against the %.20s computer", keep.c_str());
     return {};
 }
 
@@ -107,8 +122,9 @@ void section(std::string& out, int length, const std::string& rules, const std::
     perHand("from claims", average(y.claims, s.hands), average(m.claims, s.hands));
     addLine(out,
             format("  your claims: %lld right, %lld over, %lld under, %s given away",
-                   static_cast<long long>(s.right), static_cast<long long>(s.over),
-                   static_cast<long long>(s.under), plural(s.given, "point", "points").c_str()));
+                   static_cast<long long>(s.claims.right), static_cast<long long>(s.claims.over),
+                   static_cast<long long>(s.claims.under),
+                   plural(s.claims.given, "point", "points").c_str()));
     if (s.best >= 0) {
         std::string cards;
         for (const std::string& card : s.bestCards) cards += (cards.empty() ? "" : " ") + card;
@@ -120,6 +136,18 @@ void section(std::string& out, int length, const std::string& rules, const std::
         addLine(out, line);
     }
     chart(out, s);
+}
+
+// The terms of a game that the results keep among their extra keys (any the results have no
+// word of their own for), in the order of the settings: ", name value" each.
+std::string otherTerms(const store::ResultRecord& g) {
+    std::string text;
+    for (const Setting& row : kSettings) {
+        if (row.scope != SettingScope::Game) continue;
+        for (const auto& [key, value] : g.extra)
+            if (key == row.name) text += format(", %.20s %.20s", key.c_str(), value.c_str());
+    }
+    return text;
 }
 
 }  // namespace
@@ -140,14 +168,17 @@ Opponent opponentOf(const store::ResultRecord& game) {
 
 bool StatsTally::Kind::operator<(const Kind& other) const {
     if (length != other.length) return length > other.length;
-    const bool standard = rules == "standard", otherStandard = other.rules == "standard";
+    const bool standard = rules == kStandardRules, otherStandard = other.rules == kStandardRules;
     if (standard != otherStandard) return standard;
     if (rules != other.rules) return rules < other.rules;
     // The game's own computer first, then the fair one, then the other levels.
-    auto rank = [](const Kind& k) {
-        return std::tuple(k.level != "normal", k.level, k.keep != "turn-up", k.keep);
-    };
-    return rank(*this) < rank(other);
+    const bool leveled = level != kNormalLevel, otherLeveled = other.level != kNormalLevel;
+    if (leveled != otherLeveled) return otherLeveled;
+    if (level != other.level) return level < other.level;
+    const bool fair = keep != kTurnUpKeep, otherFair = other.keep != kTurnUpKeep;
+    if (fair != otherFair) return otherFair;
+    if (keep != other.keep) return keep < other.keep;
+    return others < other.others;
 }
 
 void StatsTally::add(const store::ResultRecord& g) {
@@ -155,8 +186,9 @@ void StatsTally::add(const store::ResultRecord& g) {
     if (g.youWon) ++won_;
     const Opponent opponent = opponentOf(g);
     // Above the normal level the computer never looks at the turn-up: its keep is its own.
-    const std::string keep = opponent.level == "normal" ? opponent.keep : "";
-    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep}];
+    const std::string keep = opponent.level == kNormalLevel ? opponent.keep : "";
+    Section& s = sections_[Kind{g.length, g.rules, opponent.level, keep,
+                                g.extra.empty() ? std::string() : otherTerms(g)}];
     ++s.games;
     const Skunk skunk = skunkOf(g.youWon ? g.me : g.you, g.length);
     if (g.youWon) {
@@ -179,10 +211,10 @@ void StatsTally::add(const store::ResultRecord& g) {
     };
     sum(s.yours, g.yours);
     sum(s.mine, g.mine);
-    s.right += g.claims.right;
-    s.over += g.claims.over;
-    s.under += g.claims.under;
-    s.given += g.claims.given;
+    s.claims.right += g.claims.right;
+    s.claims.over += g.claims.over;
+    s.claims.under += g.claims.under;
+    s.claims.given += g.claims.given;
     if (g.best && *g.best > s.best) {
         s.best = *g.best;
         s.bestCards = g.bestCards;
@@ -198,7 +230,7 @@ std::string StatsTally::table() const {
     std::string out;
     for (const auto& [kind, s] : sections_) {
         if (!out.empty()) out += '\n';
-        section(out, kind.length, kind.rules, against(kind.level, kind.keep), s);
+        section(out, kind.length, kind.rules, against(kind.level, kind.keep) + kind.others, s);
     }
     return out;
 }
@@ -239,8 +271,8 @@ std::string skippedLinesNote(const std::filesystem::path& file, const store::Res
     }
     if (lines.size() > 5) numbers += ", ...";
     return "crib: " + plural(static_cast<std::int64_t>(lines.size()), "line", "lines") + " of " +
-           file.string() + " could not be read (line" + (lines.size() == 1 ? " " : "s ") + numbers +
-           ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
+           store::shownName(file) + " could not be read (line" + (lines.size() == 1 ? " " : "s ") +
+           numbers + ") and " + (lines.size() == 1 ? "was" : "were") + " left as " +
            (lines.size() == 1 ? "it is" : "they are");
 }
 

@@ -41,7 +41,9 @@ class StatsTally {
             std::int64_t peg = 0, handDealing = 0, handOther = 0, box = 0, jack = 0, claims = 0,
                          dealt = 0;
         } yours, mine;
-        std::int64_t right = 0, over = 0, under = 0, given = 0;
+        struct Claims {
+            std::int64_t right = 0, over = 0, under = 0, given = 0;
+        } claims;
         int best = -1;  // the user's best hand, its cards and the date it was played
         std::vector<std::string> bestCards;
         std::string bestDate;
@@ -49,11 +51,13 @@ class StatsTally {
     };
 
   private:
+    // The terms of the games of a section, as the results name them (record/settings.hpp).
     struct Kind {
         int length;
         std::string rules;
-        std::string level;  // "normal", "strong", ...
-        std::string keep;   // "turn-up", "fair", ...; "" at any level but normal
+        std::string level;   // "normal", "strong", ...
+        std::string keep;    // "turn-up", "fair", ...; "" at any level but the default
+        std::string others;  // any other term not at its default: ", name value" each
         bool operator<(const Kind& other) const;
     };
     std::map<Kind, Section> sections_;
@@ -63,10 +67,10 @@ class StatsTally {
 
 // The computer a game was played against, as its result says: how it kept its cards
 // ("turn-up", the default, or "fair") and how well it played ("normal", the default, or
-// "strong").
+// "strong"), as the settings name them.
 struct Opponent {
-    std::string keep = "turn-up";
-    std::string level = "normal";
+    std::string keep;
+    std::string level;
 };
 Opponent opponentOf(const store::ResultRecord& game);
 

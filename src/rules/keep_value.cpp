@@ -120,7 +120,7 @@ int boxTotal(const std::array<Card, 2>& discarded, const Unseen& u, RuleSet rule
 
 }  // namespace
 
-KeepValues keepValues(const std::array<Card, 6>& six, bool myBox, RuleSet rules) {
+KeepValues keepValues(const std::array<Card, 6>& six, bool selfBox, RuleSet rules) {
     const Unseen unseen = unseenBy(six);
     KeepValues values;
     for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
@@ -128,15 +128,15 @@ KeepValues keepValues(const std::array<Card, 6>& six, bool myBox, RuleSet rules)
         KeepValue& v = values.keeps[static_cast<std::size_t>(p)];
         v.handTotal = handTotal(keep.kept, unseen, rules);
         v.boxTotal = boxTotal(keep.discarded, unseen, rules);
-        v.valueTotal = v.handTotal * kPairsPerTurnUp + (myBox ? v.boxTotal : -v.boxTotal);
+        v.valueTotal = v.handTotal * kPairsPerTurnUp + (selfBox ? v.boxTotal : -v.boxTotal);
         if (v.valueTotal > values.keeps[static_cast<std::size_t>(values.best)].valueTotal)
             values.best = p;
     }
     return values;
 }
 
-Keep chooseKeepByValue(const std::array<Card, 6>& six, bool myBox, RuleSet rules) {
-    return keepOf(six, keepValues(six, myBox, rules).best);
+Keep chooseKeepByValue(const std::array<Card, 6>& six, bool selfBox, RuleSet rules) {
+    return keepOf(six, keepValues(six, selfBox, rules).best);
 }
 
 }  // namespace crib

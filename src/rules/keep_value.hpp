@@ -36,12 +36,12 @@ struct KeepValues {
     int best = 0;  // the index of the keep of highest value, the first of equals
 };
 
-// Every keep of six cards, valued for a chooser who owns the box (myBox) or does not, with
+// Every keep of six cards, valued for a chooser who owns the box (selfBox) or does not, with
 // the hand and the box counted under `rules`.
-KeepValues keepValues(const std::array<Card, 6>& six, bool myBox, RuleSet rules);
+KeepValues keepValues(const std::array<Card, 6>& six, bool selfBox, RuleSet rules);
 
 // The keep of highest value, with its cards in the order dealt: the choice of a player who
 // never looks at the turn-up.
-Keep chooseKeepByValue(const std::array<Card, 6>& six, bool myBox, RuleSet rules);
+Keep chooseKeepByValue(const std::array<Card, 6>& six, bool selfBox, RuleSet rules);
 
 }  // namespace crib

@@ -15,8 +15,8 @@ enum class Level {
 // so that a game begun before the stronger one came plays on as it began.
 enum class StrongEngine {
     First,     // keeps and plays by the points, the other's cards any it could hold
-    Stronger,  // reads the other's hand from its keep and its plays, values the box by what the
-               // other throws, plays to win sooner
+    Stronger,  // reads the other's hand from its keep and its plays, weighs a keep's play
+               // against the fours a good player keeps, plays to win from further off the end
 };
 
 // The strong computer of a game begun now.

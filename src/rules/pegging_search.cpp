@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "rules/card.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib {
 

@@ -32,10 +32,10 @@ int rankFourIndex(std::array<int, 4> r) {
                                              r[3] - 1)];
 }
 
-ExpectedPlay expectedPlay(RuleSet rules, bool myBox, const std::array<Card, 4>& kept) {
+ExpectedPlay expectedPlay(RuleSet rules, bool selfBox, const std::array<Card, 4>& kept) {
     const int i = rankFourIndex({kept[0].rank, kept[1].rank, kept[2].rank, kept[3].rank});
-    const auto& e =
-        kPlayTable[rules == RuleSet::Standard ? 1 : 0][myBox ? 1 : 0][static_cast<std::size_t>(i)];
+    const auto& e = kPlayTable[rules == RuleSet::Standard ? 1 : 0][selfBox ? 1 : 0]
+                              [static_cast<std::size_t>(i)];
     return {e[0] / 1000.0, e[1] / 1000.0};
 }
 

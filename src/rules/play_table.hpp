@@ -12,7 +12,7 @@
 namespace crib {
 
 struct ExpectedPlay {
-    double mine = 0;   // the points of the player who keeps the four
+    double self = 0;   // the points of the player who keeps the four
     double other = 0;  // the other player's
 };
 
@@ -21,6 +21,6 @@ struct ExpectedPlay {
 inline constexpr int kRankFours = 1820;
 int rankFourIndex(std::array<int, 4> ranks);
 
-ExpectedPlay expectedPlay(RuleSet rules, bool myBox, const std::array<Card, 4>& kept);
+ExpectedPlay expectedPlay(RuleSet rules, bool selfBox, const std::array<Card, 4>& kept);
 
 }  // namespace crib

@@ -6,8 +6,8 @@
 
 #include "rules/hand_count.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/pegging.hpp"
 #include "rules/pegging_search.hpp"
-#include "rules/play.hpp"
 #include "rules/play_table.hpp"
 
 namespace crib {
@@ -62,14 +62,14 @@ std::uint64_t seedOf(const TableView& v, int purpose) {
     f.add(purpose);
     f.add(static_cast<int>(v.rules));
     // What each still needs, not the scores: the game to 61 is the game to 121 from 60 each.
-    f.add(v.winningScore - v.myScore);
+    f.add(v.winningScore - v.selfScore);
     f.add(v.winningScore - v.otherScore);
-    f.add(v.myBox ? 1 : 0);
+    f.add(v.selfBox ? 1 : 0);
     for (Card c : v.dealt) f.add(c);
     for (Card c : v.discards) f.add(c);
     f.add(v.turnUp);
     for (const PlayEvent& e : v.play) {
-        f.add(e.mine ? 1 : 0);
+        f.add(e.bySelf ? 1 : 0);
         f.add(e.card);
     }
     return f.value();
@@ -155,24 +155,24 @@ int countOf(const std::array<Card, 4>& four, Card turnUp, RuleSet rules, bool bo
 
 // The chance of winning for the player of the view once the play is over with these scores,
 // given what each hand and the box will count: the other player of the box counts first.
-double chanceAfterThePlay(const TableView& v, int mine, int others, int myHand, int otherHand,
+double chanceAfterThePlay(const TableView& v, int selfs, int others, int selfHand, int otherHand,
                           int box) {
     const int goal = v.winningScore;
-    if (v.myBox) {
+    if (v.selfBox) {
         others += otherHand;
         if (others >= goal) return 0;
-        mine += myHand + box;
-        if (mine >= goal) return 1;
+        selfs += selfHand + box;
+        if (selfs >= goal) return 1;
     } else {
-        mine += myHand;
-        if (mine >= goal) return 1;
+        selfs += selfHand;
+        if (selfs >= goal) return 1;
         others += otherHand + box;
         if (others >= goal) return 0;
     }
-    return chanceToWin(v.rules, goal - mine, goal - others, !v.myBox);
+    return chanceToWin(v.rules, goal - selfs, goal - others, !v.selfBox);
 }
 
-// My four: the six dealt but my two discards.
+// Self's four: the six dealt but its two discards.
 std::array<Card, 4> keptCards(const TableView& v) {
     std::array<Card, 4> kept{};
     std::array<bool, 2> used{};
@@ -191,23 +191,23 @@ std::array<Card, 4> keptCards(const TableView& v) {
 
 PlayState playState(const TableView& view) {
     PlayState s;
-    for (Card c : keptCards(view)) s.myUnplayed.push_back(c);
+    for (Card c : keptCards(view)) s.selfUnplayed.push_back(c);
     for (const PlayEvent& e : view.play) {
-        const int who = e.mine ? 0 : 1;
+        const int who = e.bySelf ? 0 : 1;
         if (e.card.rank == 0) {
             // A go: the player holds no card that fits.
-            if (!e.mine && s.otherLeft > 0)
+            if (!e.bySelf && s.otherLeft > 0)
                 s.otherLeastValue = std::max(s.otherLeastValue, kPlayLimit - s.count + 1);
             s.saidGo[static_cast<std::size_t>(who)] = true;
         } else {
-            if (e.mine) {
-                auto it = std::find(s.myUnplayed.begin(), s.myUnplayed.end(), e.card);
-                if (it != s.myUnplayed.end()) s.myUnplayed.erase(it);
+            if (e.bySelf) {
+                auto it = std::find(s.selfUnplayed.begin(), s.selfUnplayed.end(), e.card);
+                if (it != s.selfUnplayed.end()) s.selfUnplayed.erase(it);
             } else {
                 s.otherPlayed.push_back(e.card);
                 s.otherLeft = std::max(0, s.otherLeft - 1);
             }
-            s.lastWasMine = e.mine;
+            s.lastBySelf = e.bySelf;
             s.sequence.push_back(e.card);
             s.count += cardValue(e.card);
             if (s.count == kPlayLimit) {
@@ -225,12 +225,12 @@ PlayState playState(const TableView& view) {
 }
 
 bool endInReach(const TableView& view) {
-    return view.winningScore - view.myScore <= kEndInReach ||
+    return view.winningScore - view.selfScore <= kEndInReach ||
            view.winningScore - view.otherScore <= kEndInReach;
 }
 
-double chanceToWin(RuleSet rules, int myNeed, int otherNeed, bool myBox) {
-    if (myNeed <= 0) return 1;
+double chanceToWin(RuleSet rules, int selfNeed, int otherNeed, bool selfBox) {
+    if (selfNeed <= 0) return 1;
     if (otherNeed <= 0) return 0;
     auto at = [&](int ownerNeed, int otherNeedOf) {
         const int o = std::min(ownerNeed, kWinTableSide) - 1;
@@ -239,11 +239,11 @@ double chanceToWin(RuleSet rules, int myNeed, int otherNeed, bool myBox) {
                         [static_cast<std::size_t>(o)][static_cast<std::size_t>(p)] /
                10000.0;
     };
-    return myBox ? at(myNeed, otherNeed) : 1 - at(otherNeed, myNeed);
+    return selfBox ? at(selfNeed, otherNeed) : 1 - at(otherNeed, selfNeed);
 }
 
 StrongKeep strongKeeps(const TableView& view, StrongStyle style) {
-    const KeepValues values = keepValues(view.dealt, view.myBox, view.rules);
+    const KeepValues values = keepValues(view.dealt, view.selfBox, view.rules);
     StrongKeep out;
     for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
         const KeepValue& kv = values.keeps[static_cast<std::size_t>(p)];
@@ -253,11 +253,11 @@ StrongKeep strongKeeps(const TableView& view, StrongStyle style) {
         k.box = kv.box();
         if (style.keepForThePlay) {
             const Keep keep = keepOf(view.dealt, p);
-            const ExpectedPlay e = expectedPlay(view.rules, view.myBox, keep.kept);
-            k.playMine = e.mine;
+            const ExpectedPlay e = expectedPlay(view.rules, view.selfBox, keep.kept);
+            k.playSelf = e.self;
             k.playOther = e.other;
         }
-        k.total = kv.value() + k.playMine - k.playOther;
+        k.total = kv.value() + k.playSelf - k.playOther;
         if (k.total > out.keeps[static_cast<std::size_t>(out.best)].total) out.best = p;
     }
     if (!(style.playToWin && endInReach(view))) return out;
@@ -280,33 +280,33 @@ StrongKeep strongKeeps(const TableView& view, StrongStyle style) {
         others.push_back({drawn[0], drawn[1], drawn[2], drawn[3]});
     }
     const int heelsTo =
-        view.rules == RuleSet::Standard ? (view.myBox ? 0 : 1) : (view.myBox ? 1 : 0);
+        view.rules == RuleSet::Standard ? (view.selfBox ? 0 : 1) : (view.selfBox ? 1 : 0);
     for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
         StrongKeepValue& k = out.keeps[static_cast<std::size_t>(p)];
         const Keep keep = keepOf(view.dealt, p);
-        const int playMine = static_cast<int>(std::lround(k.playMine));
+        const int playSelf = static_cast<int>(std::lround(k.playSelf));
         const int playOther = static_cast<int>(std::lround(k.playOther));
         const int box = static_cast<int>(std::lround(k.box));
         double sum = 0;
         int cases = 0;
         for (Card t : unseen) {
-            const int myHand = countOf(keep.kept, t, view.rules, false);
-            int mine = view.myScore;
+            const int selfHand = countOf(keep.kept, t, view.rules, false);
+            int selfs = view.selfScore;
             int theirs = view.otherScore;
-            if (t.rank == kJack) (heelsTo == 0 ? mine : theirs) += 2;
+            if (t.rank == kJack) (heelsTo == 0 ? selfs : theirs) += 2;
             for (const auto& o : others) {
                 if (std::find(o.begin(), o.end(), t) != o.end()) continue;
                 ++cases;
-                if (mine >= view.winningScore) {
+                if (selfs >= view.winningScore) {
                     sum += 1;
                     continue;
                 }
                 if (theirs >= view.winningScore) continue;
                 // The play's points come before the counting; the one who does not own the
                 // box leads and is counted to get there first.
-                const int m = mine + playMine;
+                const int m = selfs + playSelf;
                 const int o2 = theirs + playOther;
-                if (!view.myBox && m >= view.winningScore) {
+                if (!view.selfBox && m >= view.winningScore) {
                     sum += 1;
                     continue;
                 }
@@ -315,8 +315,8 @@ StrongKeep strongKeeps(const TableView& view, StrongStyle style) {
                     sum += 1;
                     continue;
                 }
-                sum +=
-                    chanceAfterThePlay(view, m, o2, myHand, countOf(o, t, view.rules, false), box);
+                sum += chanceAfterThePlay(view, m, o2, selfHand, countOf(o, t, view.rules, false),
+                                          box);
             }
         }
         k.chance = cases == 0 ? 0 : sum / cases;
@@ -341,7 +341,7 @@ StrongPlay strongPlays(const TableView& view, StrongStyle style) {
     StrongPlay out;
     Pegging base;
     std::vector<int> candidates;  // positions in ranks[0] that fit
-    for (Card c : s.myUnplayed) {
+    for (Card c : s.selfUnplayed) {
         const int i = base.left[0]++;
         base.ranks[0][static_cast<std::size_t>(i)] = c.rank;
         if (s.count + cardValue(c) <= kPlayLimit) {
@@ -354,7 +354,7 @@ StrongPlay strongPlays(const TableView& view, StrongStyle style) {
     base.count = s.count;
     base.saidGo = s.saidGo;
     base.turn = 0;
-    base.last = s.lastWasMine ? 0 : 1;
+    base.last = s.lastBySelf ? 0 : 1;
 
     const std::vector<Card> unseen = unseenCards(view, s);
     std::vector<Card> pool;  // the cards the other can still hold, after what its goes told
@@ -404,7 +404,7 @@ StrongPlay strongPlays(const TableView& view, StrongStyle style) {
     // two it put in the box), the play and then the counting in order.
     Draw draw(seedOf(view, 3));
     std::array<Card, 4> kept = keptCards(view);
-    const int myHand = countOf(kept, view.turnUp, view.rules, false);
+    const int selfHand = countOf(kept, view.turnUp, view.rules, false);
     std::vector<double> chance(candidates.size(), 0.0);
     std::vector<Card> handPool = pool;
     std::vector<Card> drawn;
@@ -429,9 +429,9 @@ StrongPlay strongPlays(const TableView& view, StrongStyle style) {
         g.left[1] = 0;
         for (Card c : drawn) g.ranks[1][static_cast<std::size_t>(g.left[1]++)] = c.rank;
         PlayEnd end;
-        end.need = {view.winningScore - view.myScore, view.winningScore - view.otherScore};
+        end.need = {view.winningScore - view.selfScore, view.winningScore - view.otherScore};
         end.worth = [&](int a, int b) {
-            return chanceAfterThePlay(view, view.myScore + a, view.otherScore + b, myHand,
+            return chanceAfterThePlay(view, view.selfScore + a, view.otherScore + b, selfHand,
                                       otherHand, box);
         };
         for (std::size_t c = 0; c < candidates.size(); ++c)

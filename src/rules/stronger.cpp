@@ -8,15 +8,15 @@
 #include "rules/box_table.hpp"
 #include "rules/hand_count.hpp"
 #include "rules/keep_value.hpp"
+#include "rules/pegging.hpp"
 #include "rules/pegging_search.hpp"
-#include "rules/play.hpp"
 #include "rules/play_table.hpp"
 
 namespace crib {
 
 namespace {
 
-// [rules: house, standard][my box: no, yes][rankFourIndex][mine, other], in 1/1000 points:
+// [rules: house, standard][self's box: no, yes][rankFourIndex][self, other], in 1/1000 points:
 // the play of a keep against the other's fours by the chance a good player keeps each.
 #include "rules/play_table_kept.inc"
 
@@ -48,7 +48,7 @@ class Draw {
     std::uint64_t state_;
 };
 
-// FNV-1a over what the view holds: what each still needs, the box, my cards and the play.
+// FNV-1a over what the view holds: what each still needs, the box, self's cards and the play.
 std::uint64_t seedOf(const TableView& v, int purpose) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     auto add = [&](int x) {
@@ -58,14 +58,14 @@ std::uint64_t seedOf(const TableView& v, int purpose) {
     auto addCard = [&](Card c) { add(c.rank * 8 + c.suit); };
     add(purpose);
     add(static_cast<int>(v.rules));
-    add(v.winningScore - v.myScore);
+    add(v.winningScore - v.selfScore);
     add(v.winningScore - v.otherScore);
-    add(v.myBox ? 1 : 0);
+    add(v.selfBox ? 1 : 0);
     for (Card c : v.dealt) addCard(c);
     for (Card c : v.discards) addCard(c);
     addCard(v.turnUp);
     for (const PlayEvent& e : v.play) {
-        add(e.mine ? 1 : 0);
+        add(e.bySelf ? 1 : 0);
         addCard(e.card);
     }
     return hash;
@@ -75,7 +75,7 @@ int countOf(const std::array<Card, 4>& four, Card turnUp, RuleSet rules, bool bo
     return countHand(withTurnUp(four, turnUp), flushRule(rules, box)).total();
 }
 
-// My four: the six dealt but my two discards.
+// Self's four: the six dealt but its two discards.
 std::array<Card, 4> keptCards(const TableView& v) {
     std::array<Card, 4> kept{};
     std::array<bool, 2> used{};
@@ -91,21 +91,21 @@ std::array<Card, 4> keptCards(const TableView& v) {
 
 // The chance of winning for the player of the view once the play is over with these scores,
 // the other player of the box counting first.
-double chanceAfterThePlay(const TableView& v, int mine, int others, int myHand, int otherHand,
+double chanceAfterThePlay(const TableView& v, int selfs, int others, int selfHand, int otherHand,
                           int box) {
     const int goal = v.winningScore;
-    if (v.myBox) {
+    if (v.selfBox) {
         others += otherHand;
         if (others >= goal) return 0;
-        mine += myHand + box;
-        if (mine >= goal) return 1;
+        selfs += selfHand + box;
+        if (selfs >= goal) return 1;
     } else {
-        mine += myHand;
-        if (mine >= goal) return 1;
+        selfs += selfHand;
+        if (selfs >= goal) return 1;
         others += otherHand + box;
         if (others >= goal) return 0;
     }
-    return chanceToWin(v.rules, goal - mine, goal - others, !v.myBox);
+    return chanceToWin(v.rules, goal - selfs, goal - others, !v.selfBox);
 }
 
 int cardIndex(Card c) { return (c.suit - 1) * 13 + (c.rank - 1); }
@@ -173,14 +173,14 @@ std::vector<OtherCard> otherCards(const TableView& view, RuleSet rules) {
     int count = 0;
     std::array<bool, 2> saidGo{};
     for (const PlayEvent& e : view.play) {
-        const int who = e.mine ? 0 : 1;
+        const int who = e.bySelf ? 0 : 1;
         if (e.card.rank == 0) {
             saidGo[static_cast<std::size_t>(who)] = true;
         } else {
             const int points = pegPoints(std::span<const int>(sequence.data(), sequence.size()),
                                          e.card.rank, count, rules)
                                    .total();
-            if (!e.mine) out.push_back({sequence, count, points});
+            if (!e.bySelf) out.push_back({sequence, count, points});
             sequence.push_back(e.card.rank);
             count += cardValue(e.card);
             if (count == kPlayLimit) {
@@ -236,7 +236,7 @@ double likelihood(const TableView& view, const PlayState& s, const std::vector<O
         for (Card c : s.otherPlayed) four[static_cast<std::size_t>(n++)] = c.rank;
         for (int i = 0; i < h.size; ++i)
             four[static_cast<std::size_t>(n++)] = h.ranks[static_cast<std::size_t>(i)];
-        w *= keepOdds(view.rules, !view.myBox, four);
+        w *= keepOdds(view.rules, !view.selfBox, four);
     }
     for (const OtherCard& o : played) {
         for (int i = 0; i < h.size; ++i) {
@@ -266,20 +266,20 @@ StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
         const Keep keep = keepOf(view.dealt, p);
         if (style.boxByKeep) {
             const double shift =
-                boxShift(view.rules, view.myBox, keep.discarded[0].rank, keep.discarded[1].rank);
+                boxShift(view.rules, view.selfBox, keep.discarded[0].rank, keep.discarded[1].rank);
             k.box += shift;
-            k.total += view.myBox ? shift : -shift;
+            k.total += view.selfBox ? shift : -shift;
         }
         if (style.playAgainstKept && style.base.keepForThePlay) {
             const auto& e =
-                kPlayTableKept[view.rules == RuleSet::Standard
-                                   ? 1
-                                   : 0][view.myBox ? 1 : 0][static_cast<std::size_t>(rankFourIndex(
-                    {keep.kept[0].rank, keep.kept[1].rank, keep.kept[2].rank, keep.kept[3].rank}))];
-            k.total -= k.playMine - k.playOther;
-            k.playMine = e[0] / 1000.0;
+                kPlayTableKept[view.rules == RuleSet::Standard ? 1 : 0][view.selfBox ? 1 : 0]
+                              [static_cast<std::size_t>(
+                                  rankFourIndex({keep.kept[0].rank, keep.kept[1].rank,
+                                                 keep.kept[2].rank, keep.kept[3].rank}))];
+            k.total -= k.playSelf - k.playOther;
+            k.playSelf = e[0] / 1000.0;
             k.playOther = e[1] / 1000.0;
-            k.total += k.playMine - k.playOther;
+            k.total += k.playSelf - k.playOther;
         }
         if (k.total > out.keeps[static_cast<std::size_t>(out.best)].total) out.best = p;
     }
@@ -310,45 +310,45 @@ StrongKeep strongerKeeps(const TableView& view, StrongerStyle style) {
         others.push_back(o);
         otherWeights.push_back(
             style.readTheHand
-                ? keepOdds(view.rules, !view.myBox, {o[0].rank, o[1].rank, o[2].rank, o[3].rank})
+                ? keepOdds(view.rules, !view.selfBox, {o[0].rank, o[1].rank, o[2].rank, o[3].rank})
                 : 1.0);
     }
     const int heelsTo =
-        view.rules == RuleSet::Standard ? (view.myBox ? 0 : 1) : (view.myBox ? 1 : 0);
+        view.rules == RuleSet::Standard ? (view.selfBox ? 0 : 1) : (view.selfBox ? 1 : 0);
     for (int p = 0; p < static_cast<int>(kKeepPatterns.size()); ++p) {
         StrongKeepValue& k = out.keeps[static_cast<std::size_t>(p)];
         const Keep keep = keepOf(view.dealt, p);
-        const int playMine = static_cast<int>(std::lround(k.playMine));
+        const int playSelf = static_cast<int>(std::lround(k.playSelf));
         const int playOther = static_cast<int>(std::lround(k.playOther));
         const int box = static_cast<int>(std::lround(k.box));
         double sum = 0;
         double cases = 0;
         for (Card t : unseen) {
-            const int myHand = countOf(keep.kept, t, view.rules, false);
-            int mine = view.myScore;
+            const int selfHand = countOf(keep.kept, t, view.rules, false);
+            int selfs = view.selfScore;
             int theirs = view.otherScore;
-            if (t.rank == kJack) (heelsTo == 0 ? mine : theirs) += 2;
+            if (t.rank == kJack) (heelsTo == 0 ? selfs : theirs) += 2;
             for (std::size_t n = 0; n < others.size(); ++n) {
                 const auto& o = others[n];
                 if (std::find(o.begin(), o.end(), t) != o.end()) continue;
                 const double w = otherWeights[n];
                 cases += w;
-                if (mine >= view.winningScore) {
+                if (selfs >= view.winningScore) {
                     sum += w;
                     continue;
                 }
                 if (theirs >= view.winningScore) continue;
                 // The play's points come before the counting; the one who does not own the
                 // box leads and is counted to get there first.
-                const int m = mine + playMine;
+                const int m = selfs + playSelf;
                 const int o2 = theirs + playOther;
-                if ((!view.myBox || o2 < view.winningScore) && m >= view.winningScore) {
+                if ((!view.selfBox || o2 < view.winningScore) && m >= view.winningScore) {
                     sum += w;
                     continue;
                 }
                 if (o2 >= view.winningScore) continue;
-                sum += w * chanceAfterThePlay(view, m, o2, myHand, countOf(o, t, view.rules, false),
-                                              box);
+                sum += w * chanceAfterThePlay(view, m, o2, selfHand,
+                                              countOf(o, t, view.rules, false), box);
             }
         }
         k.chance = cases == 0 ? 0 : sum / cases;
@@ -374,7 +374,7 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     StrongPlay out;
     Pegging base;
     std::vector<int> candidates;
-    for (Card c : s.myUnplayed) {
+    for (Card c : s.selfUnplayed) {
         const int i = base.left[0]++;
         base.ranks[0][static_cast<std::size_t>(i)] = c.rank;
         if (s.count + cardValue(c) <= kPlayLimit) {
@@ -387,7 +387,7 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     base.count = s.count;
     base.saidGo = s.saidGo;
     base.turn = 0;
-    base.last = s.lastWasMine ? 0 : 1;
+    base.last = s.lastBySelf ? 0 : 1;
 
     const std::vector<Card> unseen = unseenCards(view, s);
     std::vector<Card> pool;
@@ -426,7 +426,7 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
         if (out.cards[c].margin > out.cards[static_cast<std::size_t>(out.best)].margin)
             out.best = static_cast<int>(c);
 
-    const bool inReach = view.winningScore - view.myScore <= style.playsToWinFrom ||
+    const bool inReach = view.winningScore - view.selfScore <= style.playsToWinFrom ||
                          view.winningScore - view.otherScore <= style.playsToWinFrom;
     if (!(style.base.playToWin && inReach)) return out;
 
@@ -435,7 +435,7 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
     // two in the box from the rest), the play and then the counting in order.
     Draw draw(seedOf(view, 3));
     const std::array<Card, 4> kept = keptCards(view);
-    const int myHand = countOf(kept, view.turnUp, view.rules, false);
+    const int selfHand = countOf(kept, view.turnUp, view.rules, false);
     std::vector<double> chance(candidates.size(), 0.0);
     double weighed = 0;
     for (const RankHand& h : takeByWeight(hands, kWinHands)) {
@@ -470,9 +470,9 @@ StrongPlay strongerPlays(const TableView& view, StrongerStyle style) {
         g.ranks[1] = h.ranks;
         g.left[1] = h.size;
         PlayEnd end;
-        end.need = {view.winningScore - view.myScore, view.winningScore - view.otherScore};
+        end.need = {view.winningScore - view.selfScore, view.winningScore - view.otherScore};
         end.worth = [&](int a, int b) {
-            return chanceAfterThePlay(view, view.myScore + a, view.otherScore + b, myHand,
+            return chanceAfterThePlay(view, view.selfScore + a, view.otherScore + b, selfHand,
                                       otherHand, box);
         };
         for (std::size_t c = 0; c < candidates.size(); ++c)

@@ -21,10 +21,10 @@ constexpr std::array<int, 30> kHoleColumns = {5,  7,  9,  11, 13, 16, 18, 20, 22
                                               49, 51, 53, 55, 57, 60, 62, 64, 66, 68};
 
 // The peg tones: a rising run of bytes to the tone port for every hole a peg steps into.
-constexpr int kMyFirstTone = 148;
-constexpr int kMyLastTone = 159;
-constexpr int kYourFirstTone = 175;
-constexpr int kYourLastTone = 191;
+constexpr int kComputerFirstTone = 148;
+constexpr int kComputerLastTone = 159;
+constexpr int kUserFirstTone = 175;
+constexpr int kUserLastTone = 191;
 
 char pegGlyph(Player p) { return p == Player::Computer ? glyph::myPeg : glyph::yourPeg; }
 
@@ -85,7 +85,7 @@ void Screen::scoreLine(const ScoreLine& line) {
     write(first);
     printAt(0, 25, rightAligned(line.score[Player::User], 4));
     printAt(0, 35, !line.boxOwner ? "     " : *line.boxOwner == Player::User ? "YOURS" : "MINE ");
-    std::string last = rightAligned(line.myCards, 4);
+    std::string last = rightAligned(line.computerCards, 4);
     last += reverseOff;
     last += emphasisOff;
     printAt(0, 60, last);
@@ -103,8 +103,8 @@ void Screen::putAtHole(Player p, int hole, std::string_view text) {
 }
 
 void Screen::pegSound(Player p) {
-    const int first = p == Player::Computer ? kMyFirstTone : kYourFirstTone;
-    const int last = p == Player::Computer ? kMyLastTone : kYourLastTone;
+    const int first = p == Player::Computer ? kComputerFirstTone : kUserFirstTone;
+    const int last = p == Player::Computer ? kComputerLastTone : kUserLastTone;
     for (int value = first; value <= last; ++value) {
         host_.sendPort(kTonePort, value);
         wait(kToneWait);

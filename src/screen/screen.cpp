@@ -1,3 +1,6 @@
+// The screen's stream: the cursor, rows of text and blanks, the waits; the first screen, the
+// message line in its frame, the count of the play, labels and the cards' drawings.
+
 #include "screen/screen.hpp"
 
 #include "host/screen_model.hpp"

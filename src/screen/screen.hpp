@@ -3,6 +3,13 @@
 // (rows from 0, columns from 1, 80 columns, rows 0 to 22 in use). It draws what it is handed
 // (cards, scores, a message with its pause, the pegs on the board) and decides nothing: which
 // message, which points and when the game ends are the flow's to say.
+//
+// Where each part of Screen lives:
+//   screen.cpp  the stream (cursor, rows, waits), the start, the message line, the count of the
+//               play, labels and card drawings
+//   board.cpp   the headings and the score line, the board, its pegs and their tones
+//   table.cpp   the card area by name: cuts, discards, kept cards, turn-up, play, counting
+//   hints.cpp   the hint row below the cards and the note beside the message frame
 
 #include <array>
 #include <optional>
@@ -14,16 +21,9 @@
 #include "record/player.hpp"
 #include "rules/card.hpp"
 #include "screen/card_pictures.hpp"
+#include "screen/view.hpp"
 
 namespace crib {
-
-// What the score line at the top shows.
-struct ScoreLine {
-    PerPlayer<int> score;
-    // Nothing while the players have still to cut for the first box: no owner is shown.
-    std::optional<Player> boxOwner = Player::Computer;
-    int myCards = 0;  // the figure under "CARDS IN MY HAND"
-};
 
 // Counts of the host's waits that belong to the board's animation.
 inline constexpr long kPegStepWait = 200;  // a front peg resting at each hole it passes
@@ -62,7 +62,7 @@ class Screen {
     // The whole card area cleared.
     void clearTable();
     // The two cards cut for the first box, each under its label, and the cut cleared away.
-    void showCuts(Card yours, Card mine);
+    void showCuts(Card userCut, Card computerCut);
     void clearCuts();
     // The discards: the letters A to F under the six cards, the answer echoed after the
     // prompt, the place of a card of the six left blank once chosen, and the four cards kept,
@@ -81,12 +81,12 @@ class Screen {
     // The letters under the user's unplayed cards, and the answer echoed after the prompt.
     void showPlayLetters(int left);
     void echoPlay(int position);
-    void playMyCard(Card card);
+    void playComputerCard(Card card);
     // The user's unplayed cards closed up, the last of them being the card played, which goes
     // onto the table.
-    void playYourCard(std::span<const Card> hand);
+    void playUserCard(std::span<const Card> hand);
     // What is left of the user's hand at the end of the play cleared away.
-    void clearYourHand();
+    void clearUserHand();
     // The counting: the hand and the turn-up as five cards, "TURN UP" over the fifth; the four
     // cards cleared before the box is counted; the digits of a claim and its confirmation.
     void startCount();
@@ -99,6 +99,9 @@ class Screen {
     void showHint(std::string_view text);
     void clearHint();
     void showHintsNote();
+    // The mark beside the message frame that the moves are not being saved; taken away again
+    // (blanks) once they are.
+    void showUnsavedMark(bool shown);
 
     // A card's nine lines with the left edge at col, each followed by tail.
     void drawCard(Card card, int col, std::string_view tail = {});

@@ -22,8 +22,8 @@ constexpr int kRowSpacing = 12;  // cards side by side, one column apart
 constexpr int kFanSpacing = 4;   // cards fanned, each over the one before
 
 // The cut for the first box.
-constexpr int kYourCutCol = 1;
-constexpr int kMyCutCol = 13;
+constexpr int kUserCutCol = 1;
+constexpr int kComputerCutCol = 13;
 constexpr int kCutWidth = 24;
 
 // The turn-up after the discards, and its label over the fifth card in the counting.
@@ -36,10 +36,10 @@ constexpr int kCountedCardsWidth = 47;
 
 // The play: the columns before each player's first card of a sequence, and the area the
 // sequence takes.
-constexpr int kMyPlayStart = 50;
-constexpr int kYourPlayStart = 25;
+constexpr int kComputerPlayStart = 50;
+constexpr int kUserPlayStart = 25;
 constexpr int kSequenceWidth = 52;
-constexpr int kYourHandWidth = 12;
+constexpr int kUserHandWidth = 12;
 constexpr std::string_view kPlayedTail = "    ";
 
 // The answers on the message line (row 21): where each prompt's answer box stands, and the
@@ -73,11 +73,11 @@ std::string Screen::inReverse(std::string_view text) {
 
 void Screen::clearTable() { clearRows(kLabelRow, kLastTableRow, 1, kTableWidth); }
 
-void Screen::showCuts(Card yours, Card mine) {
-    label(kLabelRow, kYourCutCol, "YOUR CUT");
-    drawCard(yours, kYourCutCol);
-    label(kLabelRow, kMyCutCol, "MY CUT");
-    drawCard(mine, kMyCutCol);
+void Screen::showCuts(Card userCut, Card computerCut) {
+    label(kLabelRow, kUserCutCol, "YOUR CUT");
+    drawCard(userCut, kUserCutCol);
+    label(kLabelRow, kComputerCutCol, "MY CUT");
+    drawCard(computerCut, kComputerCutCol);
 }
 
 void Screen::clearCuts() { clearRows(kLabelRow, kLastTableRow, 1, kCutWidth); }
@@ -120,12 +120,12 @@ void Screen::clearTurnUp() {
 }
 
 void Screen::startSequence() {
-    playColumn_[Player::Computer] = kMyPlayStart;
-    playColumn_[Player::User] = kYourPlayStart;
+    playColumn_[Player::Computer] = kComputerPlayStart;
+    playColumn_[Player::User] = kUserPlayStart;
 }
 
 void Screen::clearSequence() {
-    clearRows(kFirstCardRow, kLastTableRow, kYourPlayStart, kSequenceWidth);
+    clearRows(kFirstCardRow, kLastTableRow, kUserPlayStart, kSequenceWidth);
 }
 
 void Screen::showPlayLetters(int left) {
@@ -141,12 +141,12 @@ void Screen::echoPlay(int position) {
     printAt(kAnswerRow, kPlayConfirmCol, kConfirm);
 }
 
-void Screen::playMyCard(Card card) {
+void Screen::playComputerCard(Card card) {
     playColumn_[Player::Computer] += kFanSpacing;
     drawCard(card, playColumn_[Player::Computer]);
 }
 
-void Screen::playYourCard(std::span<const Card> hand) {
+void Screen::playUserCard(std::span<const Card> hand) {
     const int left = static_cast<int>(hand.size());
     for (int i = 1; i <= left; ++i) {
         const int col = i == left ? playColumn_[Player::User] : kFanSpacing * (i - 1) + 1;
@@ -155,7 +155,7 @@ void Screen::playYourCard(std::span<const Card> hand) {
     playColumn_[Player::User] += kFanSpacing;
 }
 
-void Screen::clearYourHand() { clearRows(kLabelRow, kLastTableRow, 1, kYourHandWidth); }
+void Screen::clearUserHand() { clearRows(kLabelRow, kLastTableRow, 1, kUserHandWidth); }
 
 void Screen::startCount() {
     clearRows(kFirstCardRow, kLastTableRow, 1, kCountWidth);

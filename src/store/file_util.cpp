@@ -23,6 +23,69 @@ std::string utcText(std::time_t when, const char* format) {
 
 std::string utcTimestamp(std::time_t when) { return utcText(when, "%Y-%m-%dT%H:%M:%SZ"); }
 
+namespace {
+
+// The length of the UTF-8 character at the start of `s`, 0 when it is not one (a stray
+// continuation byte, an overlong form, a surrogate, past U+10FFFF, a C1 control).
+std::size_t utf8Length(std::string_view s) {
+    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t n = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    if (n == 0 || lead > 0xf4 || s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+    if (n == 2 && lead == 0xc2 && byte(1) < 0xa0) return 0;  // U+0080 to U+009F
+    if (n == 3 && lead == 0xe0 && byte(1) < 0xa0) return 0;
+    if (n == 3 && lead == 0xed && byte(1) >= 0xa0) return 0;
+    if (n == 4 && lead == 0xf0 && byte(1) < 0x90) return 0;
+    if (n == 4 && lead == 0xf4 && byte(1) >= 0x90) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            if (c == '\\') out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            if (const std::size_t n = utf8Length(text.substr(i)); n > 0) {
+                out.append(text.substr(i, n));
+                i += n;
+                continue;
+            }
+        }
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default: {
+                constexpr char kHex[] = "0123456789abcdef";
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string shownName(const std::filesystem::path& path) { return shownText(path.native()); }
+
 namespace detail {
 
 bool isTimestamp(std::string_view text) {
@@ -43,6 +106,21 @@ bool isTimestamp(std::string_view text) {
     if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
     // A leap second is a real time.
     return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 60;
+}
+
+bool isText(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t n = utf8Length(s.substr(i));
+            if (n == 0 && s.size() - i >= 4) return false;
+            i += n == 0 ? s.size() - i : n;
+            continue;
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+        ++i;
+    }
+    return true;
 }
 
 bool isLowerWord(std::string_view s) {
@@ -103,13 +181,13 @@ void Fd::reset() {
 
 std::string errorText(int error) { return std::system_category().message(error); }
 
-std::string failure(std::string_view what, const std::filesystem::path& path, int error) {
+Outcome failure(std::string_view what, const std::filesystem::path& path, int error) {
     std::string text(what);
     text += ' ';
-    text += path.string();
+    text += shownName(path);
     text += ": ";
     text += errorText(error);
-    return text;
+    return Outcome::failed(std::move(text));
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -175,23 +253,25 @@ Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode, 
         struct stat st {};
         if (opened.error == ELOOP && !followLinks && ::lstat(file.c_str(), &st) == 0 &&
             S_ISLNK(st.st_mode)) {
-            opened.reason = file.string() + " is a symbolic link, which crib does not follow";
+            opened.outcome = Outcome::failed(shownName(file) +
+                                             " is a symbolic link, which crib does not follow");
         } else {
-            opened.reason = failure(what, file, opened.error);
+            opened.outcome = failure(what, file, opened.error);
         }
         return opened;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         opened.error = errno;
-        opened.reason = failure("cannot open", file, opened.error);
+        opened.outcome = failure("cannot open", file, opened.error);
         return opened;
     }
     if (!S_ISREG(st.st_mode)) {
         opened.error = EINVAL;
         const std::string kind = kindOfFile(st.st_mode);
-        opened.reason = file.string() + " is " + kind +
-                        (kind == "not a regular file" ? "" : ", not a regular file");
+        opened.outcome =
+            Outcome::failed(shownName(file) + " is " + kind +
+                            (kind == "not a regular file" ? "" : ", not a regular file"));
         return opened;
     }
     const int status = ::fcntl(fd.get(), F_GETFL);
@@ -201,10 +281,12 @@ Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode, 
 }
 
 int forEachLine(int fd, std::size_t longest,
-                const std::function<void(std::string_view line, bool tooLong)>& each) {
+                const std::function<void(std::string_view line, bool tooLong)>& each,
+                std::uint64_t limit) {
     std::string line;
     bool tooLong = false;
     std::vector<char> buffer(1 << 20);
+    std::uint64_t read = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
@@ -212,6 +294,8 @@ int forEachLine(int fd, std::size_t longest,
             return errno;
         }
         if (n == 0) break;
+        read += static_cast<std::uint64_t>(n);
+        if (read > limit) return EFBIG;  // it grew while it was read
         std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
         while (!chunk.empty()) {
             const std::size_t nl = chunk.find('\n');

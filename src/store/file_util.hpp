@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces of POSIX file handling shared by the journal and the results. Every function
-// reports failure by its return value; none throws.
+// reports failure by its return value (an errno, or an Outcome with its reason); none throws.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/outcome.hpp"
+
 namespace crib::store {
 
 // A time in UTC as strftime writes it by `format` (at most 31 characters).
@@ -17,10 +19,22 @@ std::string utcText(std::time_t when, const char* format);
 // The time as ISO 8601 in UTC: "2026-12-22T05:38:04Z".
 std::string utcTimestamp(std::time_t when);
 
+// A file's name as a note shows it: every byte that could act on a terminal (a control
+// character, DEL, a byte that is not part of UTF-8 text, a C1 control) written as text
+// instead, "\n", "\t", "\x1b", and a backslash as "\\", so that the name reads the same and
+// does nothing.
+std::string shownName(const std::filesystem::path& path);
+std::string shownText(std::string_view text);
+
 namespace detail {
 
 // True for text of the shape utcTimestamp writes that names a real date and time.
 bool isTimestamp(std::string_view text);
+
+// True for text: no byte below 0x20 but a tab, a line feed or a carriage return, no DEL, and
+// bytes above 0x7f only as UTF-8 characters (a character cut off at the very end counts as
+// text, the rest of it being past what was looked at).
+bool isText(std::string_view s);
 
 // The alphabets of the store's words, names and values.
 bool isLowerWord(std::string_view s);  // a-z, one or more
@@ -68,7 +82,7 @@ class Fd {
 std::string errorText(int error);
 
 // "<what> <path>: <errno text>", the form of every error the store reports.
-std::string failure(std::string_view what, const std::filesystem::path& path, int error);
+Outcome failure(std::string_view what, const std::filesystem::path& path, int error);
 
 // Writes all of `bytes` at the end of an O_APPEND file: one write(2) unless the kernel takes
 // less (then the rest, until an error). Returns 0 or the errno of the failure.
@@ -83,8 +97,9 @@ int readAll(int fd, std::string& text, std::uint64_t limit);
 // a regular file. `followLinks` is for a file the user named.
 struct Opened {
     Fd fd;
-    int error = 0;       // the errno when there is no file; 0 when there is one
-    std::string reason;  // what stands in the way: "cannot open X: ...", "X is a FIFO, not a file"
+    int error = 0;  // the errno when there is no file; 0 when there is one
+    // What stands in the way: "cannot open X: ...", "X is a FIFO, not a regular file".
+    Outcome outcome;
     explicit operator bool() const { return static_cast<bool>(fd); }
 };
 Opened openRegular(const std::filesystem::path& file, int flags, unsigned mode = 0600,
@@ -95,9 +110,11 @@ std::string kindOfFile(unsigned mode);
 
 // Reads a file line by line, without holding more than one line: hands each line (without its
 // line feed; the last one even without it) to `each`, or, for a line longer than `longest`,
-// an empty view and `tooLong` true. Returns 0 or an errno.
+// an empty view and `tooLong` true. Reads no more than `limit` bytes: a file that grows past it
+// while it is read stops there, with EFBIG. Returns 0 or an errno.
 int forEachLine(int fd, std::size_t longest,
-                const std::function<void(std::string_view line, bool tooLong)>& each);
+                const std::function<void(std::string_view line, bool tooLong)>& each,
+                std::uint64_t limit);
 
 // Renames without replacing a file that has the name already. Returns 0 or an errno (EEXIST
 // when the name is taken).

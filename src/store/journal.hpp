@@ -30,17 +30,20 @@
 // version: a crib that does not know it reads the game up to it, and puts the rest aside as
 // damage, whole and with a note; it misreads nothing, so the version stays 1.)
 //
-// A journal is a few kilobytes (a game to 121 takes some two thousand records); a file larger
-// than kLargestJournal, or with a line longer than kLongestJournalLine, is no game's and is
-// refused whole. A last line without its line feed is the record being written when the game
-// stopped only while it could be the start of a record; anything else there is damage.
+// A journal is a few kilobytes (a whole game to 121 takes some 200 to 300 records, under 2 KB
+// of them: bench/journal_size.cpp); a file larger than kLargestJournal, or with a line longer
+// than kLongestJournalLine, is no game's and is refused whole. The writer shares both caps: it
+// never writes a journal the reader would refuse, and keeps kJournalEndRoom for the end line. A
+// last line without its line feed is the record being written when the game stopped only while it
+// could be the start of a record; anything else there is damage.
 //
-// Every record is appended with one write(2) and flushed with fdatasync(2) before the game goes
-// on, so a crash, kill -9 or power cut loses at most the record being written. While a game is
+// Every record is appended with one write(2) (together with any the writer holds from earlier
+// failures) and flushed with fdatasync(2) before the game goes on, so a crash, kill -9 or power
+// cut loses at most the record being written. While a game is
 // written its journal holds an exclusive flock(2), so two crib processes never write one file.
 //
-// Nothing here throws into the game: failures are kept as text (see JournalWriter::error) and
-// damage found when reading is described, never fatal.
+// Nothing here throws into the game: a failure is an Outcome (outcome.hpp) with its reason
+// (see JournalWriter::outcome), and damage found when reading is described, never fatal.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,13 +55,19 @@
 #include <utility>
 #include <vector>
 
+#include "store/outcome.hpp"
+
 namespace crib::store {
 
 inline constexpr int kJournalVersion = 1;
 inline constexpr int kHighestJournalKey = 256;
-// 4 MiB: some 500,000 records, a thousand games' worth, or a key held down for hours.
+// 4 MiB: some 700,000 records, two thousand times the largest game measured, or a key held
+// down at thirty a second for six hours.
 inline constexpr std::uint64_t kLargestJournal = 4u << 20;
 inline constexpr std::size_t kLongestJournalLine = 4096;
+// The bytes kept free below kLargestJournal for the end line: a journal the writer filled to
+// its cap can still be ended (over, abandoned) and read back.
+inline constexpr std::size_t kJournalEndRoom = 64;
 
 // A seed or a key, in the order the game took them.
 struct JournalRecord {
@@ -114,9 +123,10 @@ struct JournalReading {
 
     std::size_t headerLines = 0;  // the lines of the header
 
-    // False when nothing in the file can be used: another version, not a journal, no whole
-    // header, too large, unreadable.
-    bool usable() const;
+    // Failed when nothing in the file can be used (another version, not a journal, no whole
+    // header, too large, unreadable), with the description as its reason; ok when the file
+    // holds a game, whole or up to its damage.
+    Outcome outcome() const;
     // The line of the record `index` (from 0), from 1.
     std::size_t lineOf(std::size_t index) const;
 };
@@ -135,8 +145,9 @@ bool isJournalWord(std::string_view word);    // the word of an end line
 inline constexpr std::string_view kJournalFormatWord = "crib-journal";
 
 // The reading of a file that cannot be read: unreadable, or too large (EFBIG).
+// `why` says what stood in the way; a failure of the system's otherwise.
 JournalReading unreadableJournal(const std::filesystem::path& file, int error,
-                                 const std::string& reason);
+                                 const Outcome& why = {});
 
 namespace detail {
 // A reading with where its lines end, for the writer that cuts the file back.

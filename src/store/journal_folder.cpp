@@ -77,7 +77,7 @@ std::vector<Entry> list(const std::filesystem::path& folder, std::string_view pr
         if (ec2) continue;
         if (status.type() != std::filesystem::file_type::regular) {
             if (passedOver != nullptr) {
-                passedOver->push_back(it->path().string() + " is " +
+                passedOver->push_back(shownName(it->path()) + " is " +
                                       (status.type() == std::filesystem::file_type::symlink
                                            ? "a symbolic link"
                                            : "not a regular file") +
@@ -120,18 +120,27 @@ std::filesystem::path damagedName(const std::filesystem::path& file, int n) {
 
 }  // namespace detail
 
-std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
-                                                    std::vector<std::string>* passedOver) {
+std::vector<UnfinishedJournal> listUnfinished(const std::filesystem::path& folder,
+                                              std::vector<std::string>* passedOver) {
+    std::vector<UnfinishedJournal> unfinished;
     for (const Entry& entry : list(folder, kPrefix, kSuffix, passedOver)) {
         detail::Opened opened = detail::openRegular(entry.path, O_RDONLY);
         if (!opened) {
             if (passedOver != nullptr && opened.error != ENOENT)
-                passedOver->push_back(opened.reason + "; it was left alone");
+                passedOver->push_back(opened.outcome.reason() + "; it was left alone");
             continue;
         }
-        if (endsWithEndLine(opened.fd.get()) || !detail::lockNow(opened.fd.get())) continue;
-        return entry.path;
+        if (endsWithEndLine(opened.fd.get())) continue;
+        const bool held = !detail::lockNow(opened.fd.get()) && errno == EWOULDBLOCK;
+        unfinished.push_back({entry.path, held});
     }
+    return unfinished;
+}
+
+std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
+                                                    std::vector<std::string>* passedOver) {
+    for (const UnfinishedJournal& j : listUnfinished(folder, passedOver))
+        if (!j.held) return j.path;
     return std::nullopt;
 }
 
@@ -141,26 +150,27 @@ std::optional<std::filesystem::path> findLatest(const std::filesystem::path& fol
     return entries.front().path;
 }
 
-std::string markAbandoned(const std::filesystem::path& file) {
+Outcome markAbandoned(const std::filesystem::path& file) {
     JournalWriter w = JournalWriter::resume(file);
-    if (!w.ok()) return w.error();
-    if (!w.reading().usable()) {
-        return "cannot mark " + file.string() + " abandoned: " + w.reading().description;
-    }
+    if (const Outcome readable = w.reading().outcome(); w.outcome().ok() && !readable.ok())
+        return Outcome::failed("cannot mark " + shownName(file) +
+                               " abandoned: " + readable.reason());
+    if (!w.outcome().ok()) return w.outcome();
     if (w.reading().journal.ended) return {};
     w.continueAfter(w.reading().journal.records.size());
     w.end("abandoned");
-    return w.error();
+    return w.outcome();
 }
 
-Renamed renameDamaged(const std::filesystem::path& file) {
+Result<std::filesystem::path> renameDamaged(const std::filesystem::path& file) {
     // A file that cannot be opened (its mode forbids reading) cannot be written by a crib
     // either: it is renamed without the lock.
     detail::Opened opened = detail::openRegular(file, O_RDONLY);
-    if (!opened && opened.error != EACCES) return {{}, opened.reason};
+    if (!opened && opened.error != EACCES) return opened.outcome;
     if (opened && !detail::lockNow(opened.fd.get())) {
-        if (errno == EWOULDBLOCK) return {{}, file.string() + " is in use by another crib"};
-        return {{}, failure("cannot lock", file, errno)};
+        if (errno == EWOULDBLOCK)
+            return Outcome::failed(shownName(file) + " is in use by another crib");
+        return failure("cannot lock", file, errno);
     }
     std::filesystem::path aside;
     const int error = detail::firstFreeName([&](int n) {
@@ -168,10 +178,11 @@ Renamed renameDamaged(const std::filesystem::path& file) {
         return detail::renameNoReplace(file, aside);
     });
     if (error == EEXIST)
-        return {{}, "cannot rename " + file.string() + ": every damaged name is taken"};
-    if (error != 0) return {{}, failure("cannot rename", file, error)};
+        return Outcome::failed("cannot rename " + shownName(file) +
+                               ": every damaged name is taken");
+    if (error != 0) return failure("cannot rename", file, error);
     detail::syncFolder(file.parent_path());
-    return {aside, {}};
+    return aside;
 }
 
 std::size_t pruneJournals(const std::filesystem::path& folder, std::size_t keepFinished) {

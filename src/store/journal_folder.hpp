@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/journal.hpp"
+#include "store/outcome.hpp"
 
 namespace crib::store {
 
@@ -23,11 +24,19 @@ std::string temporaryName(std::time_t started, int pid, int n);
 std::filesystem::path damagedName(const std::filesystem::path& file, int n);
 }  // namespace detail
 
-// The most recently played (latest modified) unfinished journal in `folder` that no other
-// process holds locked; the lock is not kept, so resume may still find it taken. A journal is
-// unfinished when its last line is not an end line (a damaged one counts as unfinished).
-// Journals passed over (a symbolic link, a file that cannot be opened) are named in
-// `passedOver`, a line each.
+// The unfinished journals in `folder`, the most recently played (latest modified) first, each
+// with whether another process holds it locked (a game in play elsewhere); the lock is not
+// kept, so resume may still find one taken. A journal is unfinished when its last line is not
+// an end line (a damaged one counts as unfinished). Journals passed over (a symbolic link, a
+// file that cannot be opened) are named in `passedOver`, a line each.
+struct UnfinishedJournal {
+    std::filesystem::path path;
+    bool held = false;
+};
+std::vector<UnfinishedJournal> listUnfinished(const std::filesystem::path& folder,
+                                              std::vector<std::string>* passedOver = nullptr);
+
+// The first of listUnfinished that no other process holds.
 std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
                                                     std::vector<std::string>* passedOver = nullptr);
 
@@ -35,16 +44,12 @@ std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path&
 std::optional<std::filesystem::path> findLatest(const std::filesystem::path& folder);
 
 // Gives up an unfinished game: appends "end abandoned" (after removing a line cut short, as
-// continueAfter does). Nothing to do for a finished journal. Returns "" or the reason.
-std::string markAbandoned(const std::filesystem::path& file);
+// continueAfter does). Nothing to do for a finished journal.
+Outcome markAbandoned(const std::filesystem::path& file);
 
 // Renames a journal that cannot be played back to <name>.damaged (or <name>.2.damaged, ...),
-// unless another process holds it. The new path, or the reason in `error`.
-struct Renamed {
-    std::filesystem::path path;
-    std::string error;
-};
-Renamed renameDamaged(const std::filesystem::path& file);
+// unless another process holds it. The new path.
+Result<std::filesystem::path> renameDamaged(const std::filesystem::path& file);
 
 // Removes the oldest finished journals so that at most `keepFinished` remain. Never touches an
 // unfinished journal, a damaged one (renamed aside, or one that does not read cleanly) or one

@@ -37,8 +37,13 @@ class Parser {
         return false;
     }
 
+    // A fault at a line told in the words of what is there, when that is not a journal's
+    // text at all: line ends of another system, or binary data.
+    void describeWhatWasFound(std::string_view text);
+
     ParsedJournal parsed_;
     Journal& journal_ = parsed_.reading.journal;
+    std::size_t lineStart_ = 0;  // the offset of the line being read
     bool haveProgram_ = false;
     bool haveStarted_ = false;
     bool inBody_ = false;
@@ -55,8 +60,12 @@ bool Parser::firstLine(std::string_view word, std::string_view value) {
     }
     if (version != kJournalVersion) {
         damage(JournalDamage::otherVersion, "");
-        r.description = "written in journal format " + std::to_string(version) + ", not " +
-                        std::to_string(kJournalVersion);
+        const std::string mine = std::to_string(kJournalVersion);
+        r.description = version > kJournalVersion
+                            ? "written by a newer crib, in journal format " +
+                                  std::to_string(version) + "; this crib reads format " + mine
+                            : "written in journal format " + std::to_string(version) +
+                                  ", older than any this crib reads (format " + mine + ")";
         return false;
     }
     journal_.version = static_cast<int>(version);
@@ -169,6 +178,25 @@ bool Parser::line(std::string_view whole, bool& record) {
     return damage(JournalDamage::garbage, "is not a journal record");
 }
 
+void Parser::describeWhatWasFound(std::string_view text) {
+    JournalReading& r = parsed_.reading;
+    const std::size_t nl = text.find('\n', lineStart_);
+    const std::string_view line = text.substr(lineStart_, std::min(nl, text.size()) - lineStart_);
+    const std::string_view start = line.substr(0, kLongestJournalLine + 1);
+    std::string found;
+    if (!detail::isText(start)) {
+        found = "holds binary data, not text";
+    } else if (!line.empty() && line.back() == '\r' && nl != std::string_view::npos) {
+        found = "has Windows line ends (CR LF), where a journal has a line feed alone";
+    } else if (nl == std::string_view::npos && line.find('\r') != std::string_view::npos) {
+        found = "has carriage returns (CR) for line ends, where a journal has line feeds";
+    } else {
+        return;
+    }
+    r.description =
+        line_ == 1 ? "the file " + found : "line " + std::to_string(line_) + " " + found;
+}
+
 ParsedJournal Parser::run(std::string_view text) {
     JournalReading& r = parsed_.reading;
     if (text.empty()) {
@@ -181,6 +209,7 @@ ParsedJournal Parser::run(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         ++line_;
+        lineStart_ = pos;
         const std::size_t nl = text.find('\n', pos);
         const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
         if (end - pos > kLongestJournalLine) {
@@ -213,6 +242,13 @@ ParsedJournal Parser::run(std::string_view text) {
             parsed_.recordEnds.back() = pos;  // a setting goes with the record before it
         }
     }
+    if (r.damage != JournalDamage::none) describeWhatWasFound(text);
+    if (haveProgram_ && haveStarted_ && !inBody_ && r.damage != JournalDamage::none) {
+        // Damage among the options: the game's terms are not known, so nothing of it is
+        // played back on terms that might not be its own.
+        r.damage = JournalDamage::noHeader;
+        r.description += ", so the game's terms are not known";
+    }
     if ((!haveProgram_ || !haveStarted_) && r.damage != JournalDamage::otherVersion &&
         r.damage != JournalDamage::notAJournal) {
         // Without its program and its start the game's terms are not known: nothing of it
@@ -234,10 +270,11 @@ bool isJournalValue(std::string_view value) { return detail::isPrintable(value, 
 
 bool isJournalWord(std::string_view word) { return detail::isLowerWord(word); }
 
-bool JournalReading::usable() const {
-    return damage != JournalDamage::otherVersion && damage != JournalDamage::notAJournal &&
-           damage != JournalDamage::noHeader && damage != JournalDamage::tooLarge &&
-           damage != JournalDamage::unreadable;
+Outcome JournalReading::outcome() const {
+    const bool usable = damage != JournalDamage::otherVersion &&
+                        damage != JournalDamage::notAJournal && damage != JournalDamage::noHeader &&
+                        damage != JournalDamage::tooLarge && damage != JournalDamage::unreadable;
+    return usable ? Outcome() : Outcome::failed(description);
 }
 
 std::size_t JournalReading::lineOf(std::size_t index) const {
@@ -247,16 +284,15 @@ std::size_t JournalReading::lineOf(std::size_t index) const {
     return headerLines + index + 1 + static_cast<std::size_t>(sets);
 }
 
-JournalReading unreadableJournal(const std::filesystem::path& file, int error,
-                                 const std::string& reason) {
+JournalReading unreadableJournal(const std::filesystem::path& file, int error, const Outcome& why) {
     JournalReading r;
     if (error == EFBIG) {
         r.damage = JournalDamage::tooLarge;
-        r.description = file.string() + " is larger than any game's journal (more than " +
+        r.description = shownName(file) + " is larger than any game's journal (more than " +
                         std::to_string(kLargestJournal >> 20) + " MiB)";
     } else {
         r.damage = JournalDamage::unreadable;
-        r.description = reason.empty() ? failure("cannot read", file, error) : reason;
+        r.description = (why.ok() ? failure("cannot read", file, error) : why).reason();
     }
     return r;
 }
@@ -271,10 +307,10 @@ JournalReading parseJournal(std::string_view text) {
 
 JournalReading readJournal(const std::filesystem::path& file, bool followLinks) {
     detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, followLinks);
-    if (!opened) return unreadableJournal(file, opened.error, opened.reason);
+    if (!opened) return unreadableJournal(file, opened.error, opened.outcome);
     std::string text;
     if (const int error = detail::readAll(opened.fd.get(), text, kLargestJournal); error != 0)
-        return unreadableJournal(file, error, "");
+        return unreadableJournal(file, error);
     return parseJournal(text);
 }
 

@@ -81,16 +81,16 @@ struct Field {
     }
 };
 
-// A word field with a default that is not written.
+// A word field whose default (the record's own) is not written.
 template <std::string ResultRecord::*Member, bool (*Valid)(std::string_view)>
-Field word(std::string key, const char* byDefault) {
+Field word(std::string key) {
     Field f{std::move(key)};
     f.read = [](ResultRecord& r, std::string_view v) {
         if (!Valid(v)) return false;
         r.*Member = v;
         return true;
     };
-    static const std::string fallback = byDefault;
+    static const std::string fallback = ResultRecord{}.*Member;
     f.write = [](const ResultRecord& r) -> std::optional<std::string> {
         if (r.*Member == fallback) return std::string();
         if (!Valid(r.*Member)) return std::nullopt;
@@ -213,9 +213,9 @@ std::vector<Field> makeFields() {
             }
             return joined(r.bestCards);
         });
-    fields.push_back(word<&ResultRecord::keep, isRulesWord>("keep", "turn-up"));
-    fields.push_back(word<&ResultRecord::level, isRulesWord>("level", "normal"));
-    fields.push_back(word<&ResultRecord::game, isGameName>("game", ""));
+    fields.push_back(word<&ResultRecord::keep, isRulesWord>("keep"));
+    fields.push_back(word<&ResultRecord::level, isRulesWord>("level"));
+    fields.push_back(word<&ResultRecord::game, isGameName>("game"));
     for (Field& f : fields) {
         f.required = f.required && f.key != "scores" && f.key != "best" && f.key != "best.cards";
     }
@@ -390,24 +390,28 @@ ResultsScan scanResultsFile(const std::filesystem::path& file,
     detail::Opened opened = detail::openRegular(file, O_RDONLY, 0, false, "cannot read");
     if (!opened) {
         ResultsScan scan;
-        if (opened.error != ENOENT) scan.error = opened.reason;
+        if (opened.error != ENOENT) scan.outcome = opened.outcome;
         return scan;
     }
+    const Outcome tooLarge =
+        Outcome::failed(shownName(file) + " is larger than any results file (more than " +
+                        std::to_string(kLargestResults >> 30) + " GiB); it was not read");
     struct stat st {};
     if (::fstat(opened.fd.get(), &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) > kLargestResults) {
         ResultsScan scan;
-        scan.error = file.string() + " is larger than any results file (more than " +
-                     std::to_string(kLargestResults >> 30) + " GiB); it was not read";
+        scan.outcome = tooLarge;
         return scan;
     }
     Scanner scanner(each);
     const int error = detail::forEachLine(
         opened.fd.get(), kLongestResultLine,
-        [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); });
+        [&scanner](std::string_view line, bool tooLong) { scanner.line(line, tooLong); },
+        kLargestResults);
     if (error != 0) {
+        // A file that grew past the cap while it was read is as one larger than it.
         ResultsScan scan;
-        scan.error = failure("cannot read", file, error);
+        scan.outcome = error == EFBIG ? tooLarge : failure("cannot read", file, error);
         return scan;
     }
     return std::move(scanner.scan);
@@ -424,15 +428,16 @@ std::filesystem::path resultsFile(const std::filesystem::path& dataFolder) {
     return dataFolder / "results";
 }
 
-std::string appendResult(const std::filesystem::path& file, const ResultRecord& record) {
+Outcome appendResult(const std::filesystem::path& file, const ResultRecord& record) {
     std::string line = formatResult(record);
-    if (line.empty()) return "cannot write the result: a field of it cannot be written";
+    if (line.empty())
+        return Outcome::failed("cannot write the result: a field of it cannot be written");
     line += '\n';
     struct stat before {};
     const bool existed = ::lstat(file.c_str(), &before) == 0;
     detail::Opened opened =
         detail::openRegular(file, O_RDWR | O_APPEND | O_CREAT, 0600, false, "cannot write");
-    if (!opened) return opened.reason;
+    if (!opened) return opened.outcome;
     const Fd fd = std::move(opened.fd);
     // Two games ending at once take turns; readers never wait.
     while (::flock(fd.get(), LOCK_EX) != 0) {
@@ -445,7 +450,8 @@ std::string appendResult(const std::filesystem::path& file, const ResultRecord& 
         return failure("cannot read", file, errno);
     }
     if (last != '\n') line.insert(line.begin(), '\n');
-    if (line.size() > kLongestLine) return "cannot write the result: its line is too long";
+    if (line.size() > kLongestLine)
+        return Outcome::failed("cannot write the result: its line is too long");
     int error = detail::writeAll(fd.get(), line);
     if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
     if (error == 0 && !existed) error = detail::syncFolder(file.parent_path());

@@ -46,7 +46,7 @@
 // must be there, has a key twice or a value that is not right is not read: it is skipped and
 // reported, and left in the file as it is.
 //
-// Nothing here throws into the game: errors come back as text.
+// Nothing here throws into the game: a failure comes back as an Outcome (outcome.hpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +57,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "store/outcome.hpp"
 
 namespace crib::store {
 
@@ -89,13 +91,16 @@ struct ClaimTally {
     bool operator==(const ClaimTally&) const = default;
 };
 
+// The terms of the game (length, rules, keep, level) are the settings' names and values
+// (record/settings.hpp), kept here as text so that a later version's words are read and
+// counted too. Their defaults are the game's own: a key left out (keep, level) means it.
 struct ResultRecord {
     std::string date;  // "2026-12-22T05:38:04Z"
     bool youWon = false;
     int you = 0;  // final scores
     int me = 0;
     int length = 121;
-    std::string rules = "standard";
+    std::string rules = "house";
     int hands = 0;
     PlayerPoints yours;
     PlayerPoints mine;
@@ -108,6 +113,19 @@ struct ResultRecord {
     std::string game;              // the journal's name, "" if the game had none
     std::vector<std::pair<std::string, std::string>> extra;  // other keys, as read
     bool operator==(const ResultRecord&) const = default;
+};
+
+// The terms of a game the results keep in words of their own, by key (the length is a count).
+// A term of the game beyond these is kept among the extra keys, under its setting's name, and
+// only when it is not the default.
+struct TermWord {
+    std::string_view key;
+    std::string ResultRecord::*member;
+};
+inline constexpr TermWord kTermWords[] = {
+    {"rules", &ResultRecord::rules},
+    {"keep", &ResultRecord::keep},
+    {"level", &ResultRecord::level},
 };
 
 // The counts of a player's points, each under its name in the results ("you." or "me."
@@ -148,7 +166,7 @@ std::optional<ResultRecord> parseResult(std::string_view line, std::string* why 
 struct ResultsScan {
     std::size_t read = 0;                   // lines read
     std::vector<std::size_t> skippedLines;  // lines that could not be read, from 1
-    std::string error;                      // the file could not be read; "" if it could
+    Outcome outcome;                        // failed when the file could not be read
 };
 
 // Reads results text line by line, handing each record read to `each`; an empty line is
@@ -173,7 +191,7 @@ std::filesystem::path resultsFile(const std::filesystem::path& dataFolder);
 // Appends one record to the file (made with mode 0600 if it does not exist): the whole line
 // in one write(2) with O_APPEND, then fsync(2). If the file's last line lacks its line feed
 // (a write cut off), the new line starts on a line of its own. After a failure the file is cut
-// back to what it was. Returns "" or the reason.
-std::string appendResult(const std::filesystem::path& file, const ResultRecord& record);
+// back to what it was.
+Outcome appendResult(const std::filesystem::path& file, const ResultRecord& record);
 
 }  // namespace crib::store

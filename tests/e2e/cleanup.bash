@@ -1,6 +1,6 @@
 # Ends every process an end-to-end test started and removes what they left: the tmux servers
 # on the test's sockets, every process whose environment carries the test's CRIB_E2E_OWNER,
-# libfaketime's shared memory of the crib processes it launched, and its work folder. Run by
+# the libfaketime clock the test made (recorded in RECORDS/clocks), and its work folder. Run by
 # lib.bash when a test ends, and by its watchdog when the test was killed.
 #
 #   bash cleanup.bash OWNER WORK RECORDS [PID_TO_SPARE]
@@ -38,12 +38,13 @@ if [ -n "$pids" ]; then
     fi
 fi
 
-# libfaketime's clock of each crib this test launched, which a crib ended by a signal leaves.
-if [ -f "$records/launched" ]; then
-    while read -r who pid; do
+# The libfaketime clock this test made, once nothing uses it.
+if [ -f "$records/clocks" ]; then
+    while read -r who files; do
         [ "$who" = "$owner" ] || continue
-        rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
-    done < "$records/launched"
+        # shellcheck disable=SC2086
+        rm -f $files
+    done < "$records/clocks"
 fi
 
 # A test may have taken away its own rights to a folder (a game that may not write there):

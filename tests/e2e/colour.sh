@@ -49,12 +49,14 @@ judge() {
 }
 
 # Three games side by side on one server, each its own session: "e2e" in colour, "plain"
-# under NO_COLOR, "dumb" under TERM=dumb.
-start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8)"
+# under NO_COLOR, "dumb" under TERM=dumb; each with a state folder of its own (a second game
+# beside one in play on the same folder is refused).
+start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8 XDG_STATE_HOME="$WORK/state-colour")"
 for session in plain dumb; do
     setting=NO_COLOR=1
     [ "$session" = dumb ] && setting=TERM=dumb
-    tm new-session -d -s "$session" -x 80 -y 24 "$(run_script "$session" LC_ALL=C.UTF-8 "$setting")"
+    tm new-session -d -s "$session" -x 80 -y 24 \
+        "$(run_script "$session" LC_ALL=C.UTF-8 "$setting" XDG_STATE_HOME="$WORK/state-$session")"
 done
 
 limit=$((SECONDS + 10))

@@ -6,14 +6,18 @@
 # wait_still, wait_file, crib_pid, run_script, launch, fail, skip, need, need_tmux,
 # need_fast_clock; and it ends every process the test started however the test ends.
 #
+# Nothing here depends on the user's login shell or on tmux's default shell: a pane's game is
+# found by the mark its pane carries (CRIB_E2E_PANE), whatever shells stand between them.
+#
 # Every process a test starts carries CRIB_E2E_OWNER (one value per run of a test) in its
 # environment, the tmux servers and what runs in their panes included; cleanup.bash ends them
 # all by that mark. It runs when the test exits, on SIGINT and SIGTERM, and, from a watchdog
 # outside the test's process tree, when the test is killed outright: CTest ends a test that
 # runs out of time with SIGKILL to the script and every process below it, which leaves no trap
 # to run and the tmux servers (which leave for a session of their own) still running.
-# Under CTest, CRIB_E2E_SUITE names a folder where the runs leave their records (the crib
-# processes started, the work folders), for the check at the end of the suite (suite.bash).
+# Under CTest, CRIB_E2E_SUITE names a folder where the runs leave their records (the work
+# folders and libfaketime's clocks they made), for the check at the end of the suite
+# (suite.bash).
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 CRIB=$(realpath "${1:?usage: bash NAME.sh path/to/crib}")
@@ -91,20 +95,26 @@ need() {
 need_tmux() { need tmux tmux; }
 
 # need_fast_clock: FAKETIME_LIB and FAKETIME_SPEC for a clock fixed at a start and running 40
-# times too fast, which speeds up the game's pauses; FAST_CLOCK is the two as environment
+# times too fast, which speeds up the game's pauses; FAST_CLOCK is them as environment
 # settings for run_script. The library is preloaded rather than run through the faketime
 # wrapper, which would stay behind as crib's parent: a Ctrl-C would end it before crib had
-# restored the terminal.
+# restored the terminal. Left to itself the library makes a semaphore and a shared memory in
+# /dev/shm named after each process that loads it, and leaves them there; here every process
+# of the test shares one pair the test makes (FAKETIME_SHARED), named after the test's mark,
+# recorded, and removed by cleanup.bash.
 need_fast_clock() {
     FAKETIME_LIB=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2> /dev/null | head -1)
     [ -n "$FAKETIME_LIB" ] || skip "libfaketime is not installed (Debian: faketime)"
+    need python3 python3
     FAKETIME_SPEC='@2026-12-22 10:20:30 x40'
-    FAST_CLOCK="LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC'"
+    local name="crib-e2e-$CRIB_E2E_OWNER"
+    echo "$CRIB_E2E_OWNER /dev/shm/sem.$name-sem /dev/shm/$name-shm" >> "$E2E_RECORDS/clocks"
+    python3 "$E2E_DIR/shared_clock.py" "$name" || fail "libfaketime's shared clock cannot be made"
+    export FAKETIME_SHARED="/$name-sem /$name-shm"
+    FAST_CLOCK="LD_PRELOAD='$FAKETIME_LIB' FAKETIME='$FAKETIME_SPEC' FAKETIME_SHARED='$FAKETIME_SHARED'"
 }
 
-# launch COMMAND...: runs COMMAND (crib, perhaps behind env) in the same process, its id
-# recorded first: libfaketime keeps its clock in shared memory named after the process, which
-# a process ended by a signal leaves behind, and cleanup.bash removes what the recorded ones left.
+# launch COMMAND...: runs COMMAND (crib, perhaps behind env) in the same process.
 # Every game a test starts is a new game with a state folder of its own, so that no game
 # resumes another's journal; a test of the saved game sets E2E_SHARED_STATE=1 to keep one.
 fresh_state() {
@@ -114,22 +124,23 @@ fresh_state() {
 
 launch() {
     fresh_state
-    sh -c 'echo "$CRIB_E2E_OWNER $$" >> "$0"; exec "$@"' "$E2E_RECORDS/launched" "$@"
+    "$@"
 }
 
 # tmux on this test's own server, UTF-8 whatever the locale.
 tm() { tmux -u -S "$SOCKET" "$@"; }
 
-# start_pane COLSxROWS COMMAND: a detached session "e2e" of that size running COMMAND in sh,
-# on a new server. A server of its own for each pane: a server just killed may still be
-# shutting down on its socket, and a new session there would go with it.
+# start_pane COLSxROWS COMMAND: a detached session "e2e" of that size running COMMAND (in
+# tmux's default shell, whichever it is), on a new server. A server of its own for each pane: a
+# server just killed may still be shutting down on its socket, and a new session there would go
+# with it. The server, and so everything in its pane, carries CRIB_E2E_PANE, the pane's mark.
 PANES=0
 start_pane() {
     local size=$1
     shift
     SOCKET=$WORK/tmux/$PANES
     PANES=$((PANES + 1))
-    tm -f /dev/null new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "$*"
+    CRIB_E2E_PANE=$SOCKET tm -f /dev/null new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "$*"
     tm set-option -g remain-on-exit on
     PANE_STARTED=1
 }
@@ -180,15 +191,42 @@ wait_file() {
     done
 }
 
-# The process id of crib running under the pane's shell.
+# The process id of the crib running in the last pane started: the one process named crib
+# that carries the pane's mark, however many shells stand between the pane and the game (a
+# shell that runs its command as a child, as dash does, or replaces itself with it, as bash
+# does). Waits up to ten seconds for it; says why on standard error and returns 1 if there is
+# none, or more than one. Use it as pid=$(crib_pid) || fail ...
 crib_pid() {
-    local shell_pid
-    shell_pid=$(pane_info '#{pane_pid}')
-    ps -o pid= -o comm= --ppid "$shell_pid" | awk '$2 == "crib" { print $1 }'
+    local limit=$((SECONDS + 10)) pid found
+    while :; do
+        found=
+        for pid in $(grep -lzxF -- "CRIB_E2E_PANE=$SOCKET" /proc/[0-9]*/environ 2> /dev/null |
+            sed 's#^/proc/##; s#/environ$##'); do
+            [ "$(cat "/proc/$pid/comm" 2> /dev/null)" = crib ] && found="$found $pid"
+        done
+        # shellcheck disable=SC2086
+        set -- $found
+        [ $# = 1 ] && { echo "$1"; return 0; }
+        if [ "$SECONDS" -ge "$limit" ]; then
+            echo "$# crib processes in the pane, not one:$found" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# kill_crib SIGNAL: sends SIGNAL to the crib of the last pane started.
+kill_crib() {
+    local pid
+    pid=$(crib_pid) || fail "no crib to send SIG$1 to"
+    kill -s "$1" "$pid"
 }
 
 # A script for the pane: the terminal settings before and after crib, and crib's status.
-# run_script NAME ENV...: writes $WORK/NAME.sh, which leaves before, after and status in $WORK.
+# run_script NAME ENV...: writes $WORK/NAME.sh, which leaves before, after and status in $WORK,
+# and prints the pane's command that runs it. The command replaces tmux's shell with the
+# script's, so that no other shell stands in the pane: a shell that runs its command as a
+# child (dash) would be ended by a Ctrl-\ meant for crib, and take the pane with it.
 run_script() {
     local name=$1
     shift
@@ -198,10 +236,10 @@ run_script() {
         echo "ulimit -c 0"
         echo "cd '$WORK'"
         echo "stty -g > before"
-        echo "sh -c 'echo \"\$CRIB_E2E_OWNER \$\$\" >> \"\$0\"; exec \"\$@\"' '$E2E_RECORDS/launched' env $* '$CRIB' 2> stderr"
+        echo "env $* '$CRIB' 2> stderr"
         echo "echo \$? > status"
         echo "stty -g > after"
         echo "sleep 600"
     } > "$WORK/$name.sh"
-    echo "sh '$WORK/$name.sh'"
+    echo "exec sh '$WORK/$name.sh'"
 }

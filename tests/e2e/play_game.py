@@ -1,15 +1,18 @@
 """Plays crib in a tmux pane by reading the screen and answering each prompt.
 
-Usage: play_game.py SOCKET FINAL_SCREEN_FILE [SESSION]. SOCKET is a tmux socket name (-L) or,
-with a slash in it, its path (-S); SESSION is "main" unless given. Exits 0 once GAME OVER is on
-the screen.
+Usage: play_game.py SOCKET FINAL_SCREEN_FILE [SESSION [STOP_AT]]. SOCKET is a tmux socket name
+(-L) or, with a slash in it, its path (-S); SESSION is "main" unless given. Exits 0 once GAME
+OVER is on the screen. With STOP_AT, it stops answering once either score has reached it, and
+waits to be ended: a game cut off then is never one that ended meanwhile.
 """
+import re
 import subprocess
 import sys
 import time
 
 SOCK, FINAL = sys.argv[1], sys.argv[2]
 SESSION = sys.argv[3] if len(sys.argv) > 3 else "main"
+STOP_AT = int(sys.argv[4]) if len(sys.argv) > 4 else None
 SERVER = ["-S", SOCK] if "/" in SOCK else ["-L", SOCK]
 VALUES = {"A": 1, "J": 10, "Q": 10, "K": 10}
 
@@ -80,6 +83,10 @@ def main():
                 f.write(text)
             return 0
         line = at(rows, 21, 3, 69)
+        scores = re.match(r"MY SCORE +(-?\d+) +YOUR SCORE +(-?\d+)", rows[0])
+        if STOP_AT is not None and scores and max(map(int, scores.groups())) >= STOP_AT:
+            time.sleep(0.1)
+            continue
         # Answer each prompt once; answer again only if the screen has not moved for a while
         # (a go refused in the play shows the same prompt again).
         if line != answered or time.time() - sent_at > 1.5:

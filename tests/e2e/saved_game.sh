@@ -17,9 +17,10 @@ start_game() {
     wait_for "CARDS IN MY HAND" 10
 }
 
-# Plays for a while, then stops answering.
+# Plays for a while, then stops answering; never on to the game's end (STOP_AT), so that a
+# game cut off is one still in play.
 play_for() {
-    python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+    python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e "$STOP_AT" &
     local driver=$!
     sleep "$1"
     kill "$driver" 2> /dev/null
@@ -42,14 +43,14 @@ cut_off_and_finish() {
             0 | 1)
                 # At a prompt: the screen as it stood, and again after the restart.
                 before=$(wait_still 20) || fail "round $round: the game never waited for a key"
-                kill -KILL "$(crib_pid)"
+                kill_crib KILL
                 ;;
             2)
                 # In the middle of whatever the game was doing.
-                python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e &
+                python3 "$E2E_DIR/play_game.py" "$SOCKET" "$WORK/final.txt" e2e "$STOP_AT" &
                 driver=$!
                 sleep "0.$((RANDOM % 5 + 1))"
-                kill -HUP "$(crib_pid)"
+                kill_crib HUP
                 kill "$driver" 2> /dev/null
                 wait "$driver" 2> /dev/null
                 before=
@@ -83,6 +84,9 @@ cut_off_and_finish() {
 }
 
 RANDOM=${CRIB_E2E_SEED:-7}  # the moments of the cut-offs: another seed, other moments
+# No key takes a score up by 35 (a hand or a box counts 29 at most): below 121 - 35 the game
+# is still in play after the next key.
+STOP_AT=86
 cut_off_and_finish 12 6
 # Below the board, once the terminal is restored: who won, the scores and the user's record.
 pane_text | grep -qE "^(You|I) won [0-9]+ to [0-9]+(, a (double )?skunk)?\. You have won [01] of 1 game\.$" ||
@@ -99,6 +103,7 @@ normal=$exact
 # after the first resumes it, and its computer plays on as it played before each cut-off.
 mkdir -p "$XDG_CONFIG_HOME/crib"
 printf 'level = strong\nlength = 61\n' > "$XDG_CONFIG_HOME/crib/config"
+STOP_AT=26
 cut_off_and_finish 6 3
 [ "$(wc -l < "$results")" = 2 ] || fail "the results hold $(wc -l < "$results") lines, not 2"
 grep -q "^option level strong$" "$(ls -t "$STATE"/*.journal | head -1)" ||

@@ -9,8 +9,7 @@ for sig in INT TERM HUP QUIT SEGV ABRT; do
     rm -f "$WORK"/before "$WORK"/after "$WORK"/status
     start_pane 80x24 "$(run_script game LC_ALL=C.UTF-8)"
     wait_for "╚══════"
-    pid=$(crib_pid)
-    [ -n "$pid" ] || fail "no crib process under the pane"
+    pid=$(crib_pid) || fail "no crib process in the pane"
     settings=$(stty -a < "$(pane_info '#{pane_tty}')")
     grep -q -- "-icanon" <<< "$settings" && grep -q -- "-echo " <<< "$settings" &&
         grep -qE "(^| )isig( |$)" <<< "$settings" || fail "$sig: the terminal is not in raw mode with signals: $settings"

@@ -3,12 +3,12 @@
 #   bash suite.bash start RECORDS   forgets the records of an earlier run
 #   bash suite.bash check RECORDS   once every test has ended: fails, naming them, if any
 #                                   process (a tmux server, a crib, anything a test started),
-#                                   libfaketime file or work folder of the suite is left, and
+#                                   libfaketime clock or work folder of the suite is left, and
 #                                   removes them
 #
 # The tests carry CRIB_E2E_SUITE=RECORDS in their environment, and so does every process they
-# start (lib.bash); they record in RECORDS the work folders they made and the crib processes
-# they launched.
+# start (lib.bash); they record in RECORDS the work folders and the libfaketime clocks they
+# made. Only what is recorded there is looked at: nothing of another user's or another run's.
 set -u
 what=${1:?usage: suite.bash start|check RECORDS}
 records=${2:?usage: suite.bash start|check RECORDS}
@@ -49,16 +49,16 @@ if [ -n "$pids" ]; then
     left=1
 fi
 
-if [ -f "$records/launched" ]; then
-    while read -r _ pid; do
-        for file in "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"; do
+if [ -f "$records/clocks" ]; then
+    while read -r _ files; do
+        for file in $files; do
             if [ -e "$file" ]; then
-                echo "libfaketime's file left: $file"
+                echo "libfaketime's clock left: $file"
                 rm -f "$file"
                 left=1
             fi
         done
-    done < "$records/launched"
+    done < "$records/clocks"
 fi
 
 if [ -f "$records/work-dirs" ]; then
@@ -73,4 +73,4 @@ if [ -f "$records/work-dirs" ]; then
 fi
 
 [ "$left" = 0 ] || exit 1
-echo "ok: no process, tmux server, libfaketime file or work folder of the suite is left"
+echo "ok: no process, tmux server, libfaketime clock or work folder of the suite is left"

@@ -99,7 +99,7 @@ struct Keeper {
                 const double box = boxByPairs(
                     rules, owner ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven, six[i], six[j]);
                 out.push_back(
-                    {four, six[i], six[j], hand + e.mine - e.other + (owner ? box : -box)});
+                    {four, six[i], six[j], hand + e.self - e.other + (owner ? box : -box)});
             }
         return out;
     }

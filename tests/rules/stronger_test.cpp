@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "rules/box_table.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 #include "support/rules_cards.hpp"
 
 namespace crib {
@@ -23,12 +23,12 @@ namespace {
 using test::card;
 using test::cards;
 
-TableView playView(RuleSet rules, bool myBox, const std::array<std::string_view, 6>& six,
+TableView playView(RuleSet rules, bool selfBox, const std::array<std::string_view, 6>& six,
                    const std::array<std::string_view, 2>& discards, std::string_view turnUp,
                    const std::vector<std::string_view>& events) {
     TableView v;
     v.rules = rules;
-    v.myBox = myBox;
+    v.selfBox = selfBox;
     v.dealt = cards<6>(six);
     v.discards = cards<2>(discards);
     v.turnUp = card(turnUp);
@@ -100,23 +100,23 @@ struct Literal {
 double likelihoodOf(const TableView& v, const std::vector<Card>& hand) {
     std::vector<Card> played;
     for (const PlayEvent& e : v.play)
-        if (!e.mine && e.card.rank != 0) played.push_back(e.card);
+        if (!e.bySelf && e.card.rank != 0) played.push_back(e.card);
     std::array<int, 4> four{};
     std::size_t n = 0;
     for (Card c : played) four[n++] = c.rank;
     for (Card c : hand) four[n++] = c.rank;
-    double w = keepOdds(v.rules, !v.myBox, four);
+    double w = keepOdds(v.rules, !v.selfBox, four);
     std::vector<int> sequence;
     int count = 0;
     std::array<bool, 2> go{};
     for (const PlayEvent& e : v.play) {
         if (e.card.rank == 0) {
-            if (!e.mine)
+            if (!e.bySelf)
                 for (Card c : hand)
                     if (count + cardValue(c) <= kPlayLimit) return 0;
-            go[e.mine ? 0 : 1] = true;
+            go[e.bySelf ? 0 : 1] = true;
         } else {
-            if (!e.mine) {
+            if (!e.bySelf) {
                 const int took = pegPoints(sequence, e.card.rank, count, v.rules).total();
                 for (Card c : hand)
                     if (count + cardValue(c) <= kPlayLimit &&
@@ -144,7 +144,7 @@ double likelihoodOf(const TableView& v, const std::vector<Card>& hand) {
 struct PlayCase {
     const char* name;
     RuleSet rules;
-    bool myBox;
+    bool selfBox;
     std::array<std::string_view, 6> six;
     std::array<std::string_view, 2> discards;
     std::string_view turnUp;
@@ -185,7 +185,7 @@ const PlayCase kPlays[] = {
 TEST(StrongerPlay, MarginsAreTheAverageOverTheOthersHandsByHowLikelyEachIs) {
     for (const PlayCase& c : kPlays) {
         SCOPED_TRACE(c.name);
-        const TableView v = playView(c.rules, c.myBox, c.six, c.discards, c.turnUp, c.events);
+        const TableView v = playView(c.rules, c.selfBox, c.six, c.discards, c.turnUp, c.events);
         const PlayState s = playState(v);
         StrongerStyle style;
         style.base.playToWin = false;
@@ -200,7 +200,8 @@ TEST(StrongerPlay, MarginsAreTheAverageOverTheOthersHandsByHowLikelyEachIs) {
             for (const PlayEvent& e : v.play) seen = seen || e.card == x;
             if (!seen) unseen.push_back(x);
         }
-        Literal start{c.rules, {s.myUnplayed, {}}, {}, s.count, s.saidGo, 0, s.lastWasMine ? 0 : 1};
+        Literal start{c.rules, {s.selfUnplayed, {}}, {}, s.count, s.saidGo,
+                      0,       s.lastBySelf ? 0 : 1};
         for (Card x : s.sequence) start.sequence.push_back(x.rank);
         std::vector<double> sums(play.cards.size(), 0);
         double all = 0;
@@ -242,7 +243,7 @@ TEST(StrongerPlay, MarginsAreTheAverageOverTheOthersHandsByHowLikelyEachIs) {
 // The reading changes margins: the other kept its four for a reason.
 TEST(StrongerPlay, TheReadingMovesTheMargins) {
     const PlayCase& c = kPlays[1];
-    const TableView v = playView(c.rules, c.myBox, c.six, c.discards, c.turnUp, c.events);
+    const TableView v = playView(c.rules, c.selfBox, c.six, c.discards, c.turnUp, c.events);
     StrongerStyle plain;
     plain.readTheHand = false;
     plain.base.playToWin = false;
@@ -268,9 +269,9 @@ TEST(StrongerPlay, TheSameViewTheSameChoice) {
         std::copy(pack.begin(), pack.begin() + 6, v.dealt.begin());
         v.discards = {v.dealt[4], v.dealt[5]};
         v.turnUp = pack[6];
-        v.myBox = n % 4 < 2;
-        if (v.myBox) v.play.push_back({false, pack[7]});
-        v.myScore = n % 3 == 0 ? 100 : 10;  // some in reach of the end
+        v.selfBox = n % 4 < 2;
+        if (v.selfBox) v.play.push_back({false, pack[7]});
+        v.selfScore = n % 3 == 0 ? 100 : 10;  // some in reach of the end
         const StrongPlay a = strongerPlays(v);
         const StrongPlay b = strongerPlays(TableView(v));
         ASSERT_EQ(a.cards.size(), b.cards.size());
@@ -278,7 +279,7 @@ TEST(StrongerPlay, TheSameViewTheSameChoice) {
         for (std::size_t k = 0; k < a.cards.size(); ++k) {
             EXPECT_EQ(a.cards[k].margin, b.cards[k].margin);
             EXPECT_EQ(a.cards[k].chance, b.cards[k].chance);
-            EXPECT_EQ(a.cards[k].chance >= 0, v.myScore == 100);
+            EXPECT_EQ(a.cards[k].chance >= 0, v.selfScore == 100);
         }
         drawn += a.exact ? 0 : 1;
         const StrongKeep k = strongerKeeps(v);
@@ -290,7 +291,7 @@ TEST(StrongerPlay, TheSameViewTheSameChoice) {
 TEST(StrongerPlay, NearTheEndItTakesTheCardThatWins) {
     TableView v = playView(RuleSet::House, false, {"6H", "10C", "8S", "7D", "QH", "4S"},
                            {"QH", "4S"}, "2D", {"o9S"});
-    v.myScore = 119;
+    v.selfScore = 119;
     v.otherScore = 120;
     const StrongPlay p = strongerPlays(v);
     ASSERT_EQ(p.cards.size(), 4u);
@@ -306,8 +307,8 @@ TEST(StrongerKeep, TheBoxMovesByWhatTheOtherThrows) {
     TableView v;
     v.rules = RuleSet::Standard;
     v.dealt = cards<6>({"5H", "5S", "10D", "KC", "2H", "9S"});
-    for (bool myBox : {false, true}) {
-        v.myBox = myBox;
+    for (bool selfBox : {false, true}) {
+        v.selfBox = selfBox;
         StrongerStyle byTheBox;
         byTheBox.boxByKeep = true;
         const StrongKeep a = strongerKeeps(v);
@@ -316,7 +317,7 @@ TEST(StrongerKeep, TheBoxMovesByWhatTheOtherThrows) {
             const Keep keep = keepOf(v.dealt, static_cast<int>(p));
             EXPECT_EQ(a.keeps[p].hand, b.keeps[p].hand);
             EXPECT_NEAR(b.keeps[p].box - a.keeps[p].box,
-                        boxByPairs(v.rules, myBox ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven,
+                        boxByPairs(v.rules, selfBox ? BoxThrow::OwnersGiven : BoxThrow::OthersGiven,
                                    keep.discarded[0].rank, keep.discarded[1].rank) -
                             boxByPairs(v.rules, BoxThrow::AnyTwo, keep.discarded[0].rank,
                                        keep.discarded[1].rank),
@@ -326,8 +327,8 @@ TEST(StrongerKeep, TheBoxMovesByWhatTheOtherThrows) {
         // own fives), and more in the non-dealer's view of it (the dealer throws its own).
         const int fives = 14;  // keep 10D KC 2H 9S, both fives out
         EXPECT_EQ(keepOf(v.dealt, fives).discarded[0], card("5H"));
-        EXPECT_EQ(myBox ? b.keeps[fives].box < a.keeps[fives].box
-                        : b.keeps[fives].box > a.keeps[fives].box,
+        EXPECT_EQ(selfBox ? b.keeps[fives].box < a.keeps[fives].box
+                          : b.keeps[fives].box > a.keeps[fives].box,
                   true);
     }
 }

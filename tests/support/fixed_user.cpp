@@ -6,7 +6,7 @@
 #include "rules/hand_count.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/play.hpp"
+#include "rules/pegging.hpp"
 
 namespace crib::test {
 

@@ -220,9 +220,9 @@ void GameWatch::readScoreLine() {
     if (mine != g_.record.score[Player::Computer] || yours != g_.record.score[Player::User])
         fail("the score line does not show the scores");
     // My cards: six from the deal to the play, then those I have not played.
-    const int myCards = figure(screen_, 0, 60, 4);
-    if (inPlay_ ? myCards != g_.record.unplayed[Player::Computer].size()
-                : myCards != 0 && myCards != 6)
+    const int computerCards = figure(screen_, 0, 60, 4);
+    if (inPlay_ ? computerCards != g_.record.unplayed[Player::Computer].size()
+                : computerCards != 0 && computerCards != 6)
         fail("the score line does not show my cards");
     // Under the standard rules the first box has no owner until the cut for it decides: a
     // blank stands in the owner's place until the score line first names one.

@@ -116,6 +116,13 @@ inline std::string messageLine(const VirtualTerminal& screen) {
     return trimRight(screen.text(21, 3, 69));
 }
 
+// The hint on the row below the cards, from the messages' first column, its blank fill taken
+// off.
+inline std::string hintRow(const VirtualTerminal& screen) {
+    EXPECT_EQ(screen.text(19, 1, 2), "  ");
+    return trimRight(screen.text(19, 3, 76));
+}
+
 // The messages of the output in order, each "DRAWING TO SCREEN" followed by an entry
 // "CARDS" and the names of the five cards the row showed once drawn (for example
 // "CARDS AH 3C 8D 10S QH").
