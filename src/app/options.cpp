@@ -217,7 +217,10 @@ const std::string& helpText() {
 GameSettings Options::settings() const {
     GameSettings s = over(defaults, SettingScope::Game);
     s = over(s, SettingScope::Session);
-    if (s.level == Level::Strong) s.fairKeep = true;
+    if (s.level == Level::Strong) {
+        s.fairKeep = true;
+        s.strongEngine = kNewStrongEngine;
+    }
     return s;
 }
 

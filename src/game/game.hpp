@@ -113,7 +113,7 @@ class Game {
     // stands below the cards, the prompt as it was, until the next key, which is the answer.
     int readKeyOrHint(const std::function<Hint()>& hint);
     // The hints: the best keep of the six (with the value of the best keep that discards the
-    // card chosen so far, 1 to 6, if any), and the strong computer's card for the user, with
+    // card chosen so far, 1 to 6, if any), and the stronger computer's card for the user, with
     // the margin each card is worth over the rest of the play (and the card picked so far,
     // 1 to 4, if any).
     Hint keepHint(int chosen);

@@ -11,6 +11,7 @@
 #include "record/table_view.hpp"
 #include "rules/pegging.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "screen/card_pictures.hpp"
 
 namespace crib {
@@ -81,7 +82,7 @@ void Game::play() {
 
 Hint Game::playHint(int picked) {
     const CardRow<4>& userCards = record.unplayed[Player::User];
-    const StrongPlay play = strongPlays(tableView(record, settings_, Player::User));
+    const StrongPlay play = strongerPlays(tableView(record, settings_, Player::User));
     Hint hint;
     if (play.best < 0) {
         hint.kind = Hint::Kind::NoCardFits;

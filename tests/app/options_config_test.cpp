@@ -242,7 +242,7 @@ TEST(ConfigOptions, TheFileNeverSetsAnUnfinishedGameAsideTheCommandLineDoes) {
     EXPECT_EQ(strong.settings.level, Level::Strong);
     EXPECT_EQ(unfinishedOptions(home),
               (std::vector<std::string>{"rules house", "length 121", "keep fair", "hints on",
-                                        "pace slow", "level strong"}));
+                                        "pace slow", "level strong", "engine stronger"}));
 }
 
 TEST(ConfigOptions, TheLevelIsKeptWithTheGame) {
