@@ -134,6 +134,13 @@ TEST(JournalFolder, AJournalHeldByAnotherProcessIsSkipped) {
     ASSERT_EQ(read(ready[0], &said, 1), 1);
     EXPECT_EQ(said, 'y');
     EXPECT_EQ(findUnfinished(dir.path()), older);
+    // Listed all the same, the one played last first, and said to be held.
+    std::vector<UnfinishedJournal> listed = listUnfinished(dir.path());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].path, held);
+    EXPECT_TRUE(listed[0].held);
+    EXPECT_EQ(listed[1].path, older);
+    EXPECT_FALSE(listed[1].held);
     EXPECT_FALSE(JournalWriter::resume(held).outcome().ok());
     EXPECT_NE(renameDamaged(held).reason(), "");
     EXPECT_EQ(pruneJournals(dir.path(), 0), 0u);
@@ -143,6 +150,9 @@ TEST(JournalFolder, AJournalHeldByAnotherProcessIsSkipped) {
     close(ready[0]);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(findUnfinished(dir.path()), held);
+    listed = listUnfinished(dir.path());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_FALSE(listed[0].held);
     EXPECT_TRUE(JournalWriter::resume(held).outcome().ok());
 }
 
