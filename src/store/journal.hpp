@@ -30,7 +30,7 @@
 // version: a crib that does not know it reads the game up to it, and puts the rest aside as
 // damage, whole and with a note; it misreads nothing, so the version stays 1.)
 //
-// A journal is a few kilobytes (a whole game to 121 takes some 200 to 300 records, under 2 KB
+// A journal is a few kilobytes (a whole game to 121 takes some 200 to 330 records, about 2 KB
 // of them: bench/journal_size.cpp); a file larger than kLargestJournal, or with a line longer
 // than kLongestJournalLine, is no game's and is refused whole. The writer shares both caps: it
 // never writes a journal the reader would refuse, and keeps kJournalEndRoom for the end line. A

@@ -108,6 +108,70 @@ Shown heard(const std::string& text) {
     return r;
 }
 
+// A sink that cannot keep the records from the one `from` (counted from 1) until the one
+// `to`: it holds them meanwhile and keeps them all, in order, once it can again.
+class FlakySink : public RecordSink {
+  public:
+    FlakySink(long from, long to) : from_(from), to_(to) {}
+    void record(const Recorded& r) override {
+        ++taken_;
+        held_.push_back(r);
+        if (taken_ >= from_ && taken_ < to_) return;
+        kept.insert(kept.end(), held_.begin(), held_.end());
+        held_.clear();
+    }
+    Saving saving() const override { return held_.empty() ? Saving::kept : Saving::diskFull; }
+    std::vector<Recorded> kept;
+
+  private:
+    long from_, to_, taken_ = 0;
+    std::vector<Recorded> held_;
+};
+
+TEST(JournalHostSaving, ASinkThatFailsForAWhileAndRecoversLosesNothing) {
+    FlakySink sink(10, 45);
+    test::ScriptedHost terminal;
+    test::ScriptedUser user(11);
+    std::string marks;
+    std::vector<std::size_t> heldAt;  // the records kept as each key was asked for
+    terminal.onKey = [&](test::ScriptedHost& h) {
+        marks += h.screen().text(20, 74, 5) == "SAVE!" ? '!' : '.';
+        heldAt.push_back(sink.kept.size());
+        return marks.size() > 80 ? -1 : user.nextKey(h);
+    };
+    JournalHost host(terminal, &sink);
+    Game game(host);
+    try {
+        game.run();
+    } catch (const InputEnded&) {
+    }
+    // The mark stands from the first record not kept until the first kept again.
+    ASSERT_NE(marks.find('!'), std::string::npos);
+    const std::size_t first = marks.find('!'), last = marks.rfind('!');
+    EXPECT_EQ(marks.find('.', first), last + 1) << marks << ": one stretch";
+    EXPECT_EQ(heldAt[first], heldAt[first - 1]) << "nothing kept while it stands";
+    EXPECT_GT(heldAt[last + 1], heldAt[last]) << "the held records kept as it goes";
+    bool said = false;
+    for (const std::string& m : test::writesAt(terminal.output(), 21, 3))
+        said = said || m.starts_with("GAME NOT SAVED: THE DISK IS FULL - FREE SOME SPACE");
+    EXPECT_TRUE(said);
+
+    // Played back from what the sink kept, the game stands where it was left.
+    test::ScriptedHost again;
+    again.onKey = [](test::ScriptedHost&) { return -1; };
+    JournalHost replay(again, nullptr, Replay{sink.kept, {}});
+    Game resumed(replay);
+    try {
+        resumed.run();
+    } catch (const InputEnded&) {
+    }
+    EXPECT_EQ(replay.replayed(), sink.kept.size());
+    for (int r = 0; r < 23; ++r) {
+        if (r == 20) continue;  // the mark is not the game's
+        EXPECT_EQ(again.screen().rowText(r), terminal.screen().rowText(r)) << "row " << r;
+    }
+}
+
 // A limit on the file's size stands for a full disk: the journal cannot grow from the key 8
 // to the key 40, then it can.
 TEST(JournalHostSaving, MovesNotWrittenForAWhileAreWrittenOnceTheyCanBe) {
