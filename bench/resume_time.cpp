@@ -17,6 +17,7 @@
 
 #include "app/journal_host.hpp"
 #include "app/saved_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "launch.hpp"
 #include "support/chaos_keys.hpp"
@@ -41,26 +42,18 @@ Journal playInto(const std::filesystem::path& home, std::uint32_t seed, Next nex
                                  (home / "data").string()};
     Options options;
     options.seed = seed;
-    SavedGame saved(options, env);
     test::ScriptedHost terminal;
     terminal.keepLog = false;
     terminal.keepDigest = false;
     Journal j{home};
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.settings());
+    Session session(options, {}, frontOn(terminal), env);
     terminal.onKey = [&](test::ScriptedHost& h) {
-        if (stop(game, h.keysRead())) return -1;
+        if (stop(*session.game(), h.keysRead())) return -1;
         ++j.records;
         return next(h);
     };
-    try {
-        game.run();
-    } catch (const GameOver&) {
-        j.over = true;
-    } catch (const InputEnded&) {
-    }
-    j.hands = game.record.hands;
+    j.over = session.play().status == 0;
+    j.hands = session.game()->record.hands;
     return j;
 }
 

@@ -1,282 +1,37 @@
 // crib: two-handed cribbage to 121 against the computer, at a terminal.
 
-#include <unistd.h>
-
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "app/journal_host.hpp"
+#include "app/actions.hpp"
 #include "app/options.hpp"
-#include "app/review_game.hpp"
-#include "app/saved_game.hpp"
-#include "game/game.hpp"
-#include "host/host.hpp"
-#include "host/line_host.hpp"
-#include "host/paced_host.hpp"
-#include "host/pulse_tone_port.hpp"
+#include "app/session.hpp"
+#include "app/terminal_front.hpp"
 #include "host/terminal_host.hpp"
-#include "report/review.hpp"
-#include "report/stats.hpp"
-#include "screen/lines_view.hpp"
-#include "store/file_util.hpp"
 #include "store/paths.hpp"
-#include "store/results.hpp"
 
 namespace {
 
-void printNotes(const crib::SavedGame& saved) {
-    for (const std::string& line : saved.notes()) std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-// The saved game's notes are said on every way out: the signal handlers write the latest
-// ones after their own line.
-void sayNotesOnSignals(crib::SavedGame& saved) {
-    saved.onNotes([](const char* text) { crib::setLastWords(text); });
-}
-
-// The replay switches the hints where the journal switched them, and the session's own are
-// taken where the player takes over.
-void followSettings(crib::JournalHost& host, crib::SavedGame& saved, crib::Game& game,
-                    std::function<void()> live) {
-    host.setChanges(saved.replayChanges(),
-                    [&game](const crib::SettingChange& c) { crib::applySetting(game, c); });
-    host.onLive([&saved, &game, live = std::move(live)] {
-        live();
-        for (const crib::SettingChange& c : saved.goLive()) crib::applySetting(game, c);
-    });
-}
-
-// The peg tones, silent until the sound is opened: that waits until the first screen is out,
-// before the first key is read (no peg moves before it).
-class LaterTonePort : public crib::TonePort {
-  public:
-    void send(int value) override { port_->send(value); }
-    void open() {
-        // Peg tones sound for counts of the host's own tick.
-        constexpr double kTickSeconds =
-            std::chrono::duration<double>(crib::TerminalHost::tick(1)).count();
-        port_ = crib::openTonePort(kTickSeconds);
-    }
-
-  private:
-    std::unique_ptr<crib::TonePort> port_ = std::make_unique<crib::SilentTonePort>();
-};
-
-// The locale's words, the saved game's files, then the sound, once the first screen is out.
-class OpenAfterFirstScreen : public crib::RecordSink {
-  public:
-    OpenAfterFirstScreen(crib::SavedGame& saved, LaterTonePort& tones)
-        : saved_(saved), tones_(tones) {}
-    void open() override {
-        crib::useLocaleForMessages();
-        saved_.open();
-        tones_.open();
-    }
-    void record(const crib::Recorded& r) override { saved_.record(r); }
-    crib::Saving saving() const override { return saved_.saving(); }
-
-  private:
-    crib::SavedGame& saved_;
-    LaterTonePort& tones_;
-};
-
-// The game told in lines (--lines, "display = lines"): its host, its view, and its own keys.
-// A resumed game drops the lines its replay wrote and says where it stands.
-struct LineMode {
-    static std::unique_ptr<crib::TerminalHost> host(const crib::Options& options,
-                                                    std::unique_ptr<crib::TonePort> tones) {
-        if (options.lines) return std::make_unique<crib::LineHost>(std::move(tones));
-        return std::make_unique<crib::TerminalHost>(std::move(tones));
-    }
-    LineMode(const crib::Options& options, crib::TerminalHost& terminal, crib::Host& host) {
-        if (!options.lines) return;
-        view = std::make_unique<crib::LinesView>(host, *options.lines);
-        lineHost = static_cast<crib::LineHost*>(&terminal);
-        lineHost->answerKeys([v = view.get()](int key) { return v->answer(key); });
-    }
-    std::unique_ptr<crib::Game> game(crib::Host& host, const crib::GameSettings& settings) {
-        if (view) return std::make_unique<crib::Game>(host, *view, settings);
-        return std::make_unique<crib::Game>(host, settings);
-    }
-    void goingLive(const crib::JournalHost& host) {
-        if (!view || !host.quiet()) return;
-        lineHost->dropReplayed();
-        view->resumed();
-    }
-    std::unique_ptr<crib::LinesView> view;
-    crib::LineHost* lineHost = nullptr;
-};
-
-int play(const crib::Options& options) {
-    crib::SavedGame saved(options);
-    sayNotesOnSignals(saved);
-    auto tonePort = std::make_unique<LaterTonePort>();
-    LaterTonePort& tones = *tonePort;
-    const std::unique_ptr<crib::TerminalHost> terminalHost =
-        LineMode::host(options, std::move(tonePort));
-    crib::TerminalHost& terminal = *terminalHost;
-    crib::PacedHost paced(terminal, saved.pace());
-    OpenAfterFirstScreen sink(saved, tones);
-    crib::JournalHost host(paced, &sink, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    LineMode lines(options, terminal, host);
-    const std::unique_ptr<crib::Game> played = lines.game(host, saved.replaySettings());
-    crib::Game& game = *played;
-    followSettings(host, saved, game, [&lines, &host] { lines.goingLive(host); });
-    try {
-        game.run();
-    } catch (const crib::GameOver& over) {
-        const std::string line = saved.finish(game.record, over.winner);
-        terminal.finish();
-        std::printf("%s\n", line.c_str());
-        printNotes(saved);
-        return 0;
-    } catch (const crib::InputEnded&) {
-        terminal.finish();
-        std::fputs("crib: input ended\n", stderr);
-        printNotes(saved);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        terminal.finish();
-        std::fputs("crib: out of memory\n", stderr);
-        printNotes(saved);
-        return 1;
-    } catch (const std::exception& e) {
-        terminal.finish();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-        printNotes(saved);
-        return 1;
-    }
-}
-
-// The screen refused before anything is drawn, with its one line and status 1 (0 when the
-// screen can be shown): the layout needs the whole of 80 by 24, and a terminal that moves the
-// cursor (TERM unset or "dumb" cannot).
-int refuseScreen() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-        std::fputs("crib: this terminal cannot show the game's board; crib --lines plays here\n",
-                   stderr);
-        return 1;
-    }
-    if (const auto size = crib::terminalSize(1);
-        size &&
-        (size->cols < crib::TerminalHost::kMinCols || size->rows < crib::TerminalHost::kMinRows)) {
-        std::fprintf(stderr, "crib: this terminal is %dx%d; crib needs at least %dx%d\n",
-                     size->cols, size->rows, crib::TerminalHost::kMinCols,
-                     crib::TerminalHost::kMinRows);
-        return 1;
-    }
-    return 0;
-}
-
-// The lines the config file left out, said once the terminal is restored, like the notes of
-// the saved game.
-int playWithConfig(crib::Options options) {
-    const std::vector<std::string> warnings =
+// A game at the terminal, on its screen or told in lines: the config file's defaults under the
+// command line's, and the notes said on every way out, a signal's too. The screen is refused
+// before anything is drawn where it cannot be shown, with the config file's warnings.
+int play(crib::Options options) {
+    std::vector<std::string> warnings =
         crib::applyConfigFile(options, crib::store::processEnvironment());
     if (!options.lines) {
-        if (const int refused = refuseScreen(); refused != 0) {
+        if (const std::string refused = crib::screenRefused(); !refused.empty()) {
+            std::fprintf(stderr, "%s\n", refused.c_str());
             for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
-            return refused;
-        }
-    }
-    int status = 1;
-    try {
-        status = play(options);
-    } catch (const std::bad_alloc&) {
-        crib::restoreTerminal();
-        std::fputs("crib: out of memory\n", stderr);
-    } catch (const std::exception& e) {
-        crib::restoreTerminal();
-        std::fprintf(stderr, "crib: %s\n", e.what());
-    }
-    for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
-    return status;
-}
-
-int printStats() {
-    crib::useLocaleForMessages();
-    const auto data = crib::store::dataFolderPath(crib::store::processEnvironment());
-    if (!data.ok()) {
-        std::fprintf(stderr, "crib: no results to read: %s\n", data.reason().c_str());
-        return 1;
-    }
-    const auto file = crib::store::resultsFile(data->path);
-    crib::report::StatsTally tally;
-    const auto scan = crib::store::scanResultsFile(
-        file, [&](const crib::store::ResultRecord& r) { tally.add(r); });
-    if (!scan.outcome.ok()) {
-        std::fprintf(stderr, "crib: %s\n", scan.outcome.reason().c_str());
-        return 1;
-    }
-    std::fputs(tally.table().c_str(), stdout);
-    if (const auto note = crib::report::skippedLinesNote(file, scan); !note.empty())
-        std::fprintf(stderr, "%s\n", note.c_str());
-    return 0;
-}
-
-// The review of a journal: the game played back in-process, with nothing shown, then told hand
-// by hand.
-int printReview(const crib::Options& options) {
-    crib::useLocaleForMessages();
-    std::filesystem::path file;
-    if (options.reviewFile) {
-        file = *options.reviewFile;
-    } else {
-        const auto state = crib::store::stateFolderPath(crib::store::processEnvironment());
-        const auto latest = state.ok() ? crib::store::findLatest(state->path) : std::nullopt;
-        if (!latest) {
-            std::fputs("crib: no game to review yet\n", stderr);
             return 1;
         }
-        file = *latest;
     }
-    // A file named on the command line is read wherever it is, through a link too, but only
-    // if it is a regular file.
-    const crib::store::JournalReading reading =
-        crib::store::readJournal(file, options.reviewFile.has_value());
-    const std::string shown = crib::store::shownName(file);
-    if (const crib::store::Outcome readable = reading.outcome(); !readable.ok()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", shown.c_str(),
-                     readable.reason().c_str());
-        return 1;
-    }
-    const crib::JournalTerms terms = crib::termsOf(reading.journal.options);
-    if (!terms.problem.empty()) {
-        std::fprintf(stderr, "crib: %s cannot be reviewed: %s\n", file.c_str(),
-                     terms.problem.c_str());
-        return 1;
-    }
-    const auto review = crib::reviewJournal(reading.journal, terms.settings);
-    // The terminal's own glyphs and colours, as the game's screen gets them; no colour when
-    // the review goes to a file or a pipe.
-    const crib::GlyphStyle glyphs = crib::glyphStyleFromEnvironment();
-    const crib::report::TextStyle style{glyphs.utf8, glyphs.colour && ::isatty(1) == 1};
-    std::fputs(
-        crib::report::reviewText(review.record, terms.settings,
-                                 {reading.journal.started, review.over, review.youWon}, style)
-            .c_str(),
-        stdout);
-    if (review.replayed < reading.journal.records.size()) {
-        std::fprintf(stderr,
-                     "crib: %s: the moves stop fitting the game at line %zu; the review ends "
-                     "there, and the rest of the file is left as it is\n",
-                     shown.c_str(), reading.lineOf(review.replayed));
-    } else if (!reading.description.empty()) {
-        std::fprintf(stderr, "crib: %s: %s\n", shown.c_str(), reading.description.c_str());
-    }
-    return 0;
+    crib::MakeFront front =
+        options.lines ? crib::linesFront(*options.lines) : crib::MakeFront(crib::makeTerminalFront);
+    crib::Session session(std::move(options), std::move(warnings), std::move(front),
+                          crib::store::processEnvironment(), crib::setLastWords);
+    return session.run();
 }
 
 }  // namespace
@@ -299,11 +54,15 @@ int main(int argc, char** argv) {
             std::puts("crib " CRIB_VERSION);
             return 0;
         case crib::Options::Action::Stats:
-            return printStats();
+            return crib::printStats();
         case crib::Options::Action::Review:
-            return printReview(options);
+            return crib::printReview(options);
+        case crib::Options::Action::Games:
+            return crib::printGames();
+        case crib::Options::Action::Analyze:
+            return crib::printAnalysis(options.words);
         case crib::Options::Action::Play:
             break;
     }
-    return playWithConfig(options);
+    return play(options);
 }

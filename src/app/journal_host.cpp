@@ -2,16 +2,9 @@
 
 namespace crib {
 
-void JournalHost::setChanges(std::vector<SettingChange> changes,
-                             std::function<void(const SettingChange&)> apply) {
-    changes_ = std::move(changes);
-    nextChange_ = 0;
-    apply_ = std::move(apply);
-}
-
 void JournalHost::applyChanges(std::size_t index) {
     for (; nextChange_ < changes_.size() && changes_[nextChange_].before <= index; ++nextChange_)
-        if (apply_) apply_(changes_[nextChange_]);
+        if (sink_ != nullptr) sink_->change(changes_[nextChange_]);
 }
 
 std::optional<std::uint32_t> JournalHost::nextRecorded(Recorded::Kind kind) {
@@ -29,7 +22,7 @@ void JournalHost::goLive() {
     if (wentLive_) return;
     wentLive_ = true;
     applyChanges(next_);
-    if (onLive_) onLive_();
+    if (sink_ != nullptr) sink_->live(next_);
 }
 
 void JournalHost::openSink() {

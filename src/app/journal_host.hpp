@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +39,17 @@ struct SettingChange {
     bool operator==(const SettingChange&) const = default;
 };
 
+// Where the journal host hands what passes through it. Nothing here knows the journal host.
 class RecordSink {
   public:
     virtual ~RecordSink() = default;
+    // A change of the player's preferences in the replay, just before the record it comes
+    // before is given back (or, for one at the end of the replay, when the real host takes
+    // over): each key replays under the setting it was taken under.
+    virtual void change(const SettingChange&) {}
+    // The replay is over, after `replayed` of its records: the real host takes over. Called
+    // once, just before the game first asks the real host for a key or a seed.
+    virtual void live(std::size_t /*replayed*/) {}
     // Called once, before the first record, when the screen the game has drawn so far is out:
     // the place for the files that can wait until the player has it in view.
     virtual void open() {}
@@ -51,15 +58,23 @@ class RecordSink {
     virtual Saving saving() const { return Saving::kept; }
 };
 
+// The records a game is played back from, and the changes of the player's preferences among
+// them.
+struct Replay {
+    std::vector<Recorded> records;
+    std::vector<SettingChange> changes;
+};
+
 class JournalHost : public Host {
   public:
     // firstSeed: the shuffles are seeded firstSeed, firstSeed + 1, ... (--seed); without it
-    // each seed comes from the real host.
-    JournalHost(Host& live, RecordSink* sink, std::vector<Recorded> replay = {},
+    // each seed comes from the real host. The sink may be nullptr: nothing is kept.
+    JournalHost(Host& live, RecordSink* sink, Replay replay = {},
                 std::optional<std::uint32_t> firstSeed = std::nullopt)
         : live_(live),
           sink_(sink),
-          replay_(std::move(replay)),
+          replay_(std::move(replay.records)),
+          changes_(std::move(replay.changes)),
           quiet_(!replay_.empty()),
           firstSeed_(firstSeed) {}
 
@@ -79,15 +94,6 @@ class JournalHost : public Host {
     void flush() override {
         if (!quiet_) live_.flush();
     }
-
-    // The changes of the player's preferences in the replay: each is handed to `apply` just
-    // before the record it comes before is given back (or, for one at the end of the replay,
-    // when the real host takes over), so each key replays under the setting it was taken
-    // under.
-    void setChanges(std::vector<SettingChange> changes,
-                    std::function<void(const SettingChange&)> apply);
-    // Called once, just before the game first asks the real host for a key or a seed.
-    void onLive(std::function<void()> live) { onLive_ = std::move(live); }
 
     bool replaying() const { return next_ < replay_.size(); }
     // True until the game first asks the real host for a key.
@@ -114,15 +120,13 @@ class JournalHost : public Host {
     Host& live_;
     RecordSink* sink_;
     std::vector<Recorded> replay_;
+    std::vector<SettingChange> changes_;
     std::size_t next_ = 0;
     bool diverged_ = false;
     bool quiet_;
     std::optional<std::uint32_t> firstSeed_;
     std::uint32_t seedsTaken_ = 0;
-    std::vector<SettingChange> changes_;
     std::size_t nextChange_ = 0;
-    std::function<void(const SettingChange&)> apply_;
-    std::function<void()> onLive_;
     bool wentLive_ = false;
     bool sinkOpen_ = false;
     std::vector<Recorded> held_;  // taken before the sink was opened

@@ -34,6 +34,15 @@ constexpr CommandOption kCommandLine[] = {
             return noProblem();
         })
         .helps("a new game; an unfinished one is kept, marked abandoned"),
+    gameOption("--resume")
+        .value("G")
+        .does(
+            [](Options& o, std::string_view name) {
+                o.resumeName = std::string(name);
+                return name.empty() ? "needs the name of a game" : noProblem();
+            },
+            "the name of a game")
+        .helps("the unfinished game G (as --games names it), not the latest one"),
     gameOption("--seed")
         .value("N")
         .does(
@@ -45,22 +54,9 @@ constexpr CommandOption kCommandLine[] = {
         .helps("a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"),
     gameOption("--standard")
         .sets("rules", "standard")
-        .helps("the standard rules: flushes score, a jack turned up scores 2 for\n"
-               "the dealer, the other player cuts, a cut gives the first box,\n"
-               "runs in the play count in any order (the house rules: in order)"),
+        .helps("standard rules: flushes, 2 for a jack turned up to the dealer,\n"
+               "the other cuts, a cut for the first box, play runs in any order"),
     gameOption("--short").sets("length", "61").helps("a game to 61, once round the board"),
-    gameOption("--pace").value("P").sets("pace").helps(
-        "slow, normal or fast: how long messages stand and pegs take"),
-    gameOption("--fair")
-        .sets("keep", "fair")
-        .helps("the computer keeps its cards without a look at the turn-up"),
-    gameOption("--level").value("L").sets("level").helps(
-        "normal: the game's own computer; strong: one that sees only what\n"
-        "a player at the table sees, keeps by the value of hand, box and\n"
-        "play to come, plays for the best margin, near the end to win"),
-    gameOption("--hints")
-        .sets("hints", "on")
-        .helps("? at the discards and in the play tells the best choice"),
     // The view: the session's alone, outside the table of settings (see Options::lines).
     gameOption("--lines")
         .value("W", Takes::OptionalValue)
@@ -71,8 +67,21 @@ constexpr CommandOption kCommandLine[] = {
             },
             "long, short or symbols")
         .helps("the game in plain lines; --lines=short or =symbols: cards as 4h"),
+    gameOption("--pace").value("P").sets("pace").helps(
+        "slow, normal or fast: how long messages stand and pegs take"),
+    gameOption("--fair")
+        .sets("keep", "fair")
+        .helps("the computer keeps its cards without a look at the turn-up"),
+    gameOption("--level").value("L").sets("level").helps(
+        "normal: the game's own computer; strong: one that sees only what\n"
+        "a player sees, plays for the best margin and its chance to win"),
+    gameOption("--hints")
+        .sets("hints", "on")
+        .helps("? at the discards and in the play tells the best choice"),
     actionOption("--stats", Options::Action::Stats)
         .helps("the results of the games finished so far"),
+    actionOption("--games", Options::Action::Games)
+        .helps("the unfinished games: when each began, the scores, the terms"),
     actionOption("--review", Options::Action::Review)
         .value("FILE", Takes::OptionalFile)
         .does(
@@ -82,6 +91,9 @@ constexpr CommandOption kCommandLine[] = {
             },
             "a file")
         .helps("each hand of the last game (or of the journal FILE) told again"),
+    actionOption("--analyze", Options::Action::Analyze)
+        .value("", Takes::Rest)
+        .helps("the strong computer's figures for a keep or a play, see crib(6)"),
     actionOption("--help", Options::Action::Help),
     actionOption("--version", Options::Action::Version),
 };
@@ -101,6 +113,7 @@ std::string usageOfOne(const CommandOption& option) {
                                   : std::string(option.valueName);
     if (option.takes == Takes::Value) text += " " + value;
     if (option.takes == Takes::OptionalFile) text += " [" + value + "]";
+    if (option.takes == Takes::Rest && !value.empty()) text += " " + value;
     return text;
 }
 
@@ -110,9 +123,8 @@ constexpr std::size_t kHelpColumn = 15;  // where the words of --help's options 
 // The rules side by side, the keys in full and the files are in the manual page.
 constexpr std::string_view kHelpEnd =
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
-    "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
-    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws\n"
-    "(lines: = the state, ! again), Ctrl-Z suspends, Ctrl-C quits. More in crib(6).\n";
+    "\"rules = standard\"; the command line overrides them. Keys, in full in crib(6):\n"
+    "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.\n";
 
 // "--help, --version and --stats": the names of the options of a kind.
 std::string namesOf(std::span<const CommandOption> table, OptionKind kind) {
@@ -150,10 +162,17 @@ std::string usageOf(std::span<const CommandOption> table) {
     const char* between = " ";
     for (const CommandOption& option : table) {
         if (option.kind != OptionKind::Action) continue;
-        line += between + usageOfOne(option);
+        std::string item = usageOfOne(option);
         for (const CommandOption& of : table)
             if (of.kind == OptionKind::OfAction && of.with == option.name)
-                line += " [" + usageOfOne(of) + "]";
+                item += " [" + usageOfOne(of) + "]";
+        // Within 80 columns, as the options of a game.
+        if (line.size() + std::string_view(between).size() + item.size() > kColumns) {
+            text += line + " |\n";
+            line = std::string(lead.size(), ' ');
+            between = " ";
+        }
+        line += between + item;
         between = " | ";
     }
     return text + line + "\n";
@@ -269,6 +288,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
             ++actions;
             if (actionName.empty()) actionName = name;
         }
+        if (option->takes == Takes::Rest) {
+            // The action reads the rest of the words itself.
+            o.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
         if (option->takes == Takes::Value && !hasValue) {
             if (i + 1 >= args.size())
                 return fail(name + " needs " +
@@ -308,6 +332,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     // Nor does an option of an action to a game or another action.
     if (ofAction != nullptr && actionName != ofAction->with)
         return fail(std::string(ofAction->name) + " goes only with " + std::string(ofAction->with));
+    // A game taken up keeps its own terms: only the session's settings go with it.
+    if (o.resumeName) {
+        if (o.newGame) return fail("--resume goes without --new");
+        if (o.seed) return fail("--resume goes without --seed");
+        for (const Setting& row : kSettings)
+            if (row.scope == SettingScope::Game && o.gives(row))
+                return fail("--resume goes without a term of a new game (" + std::string(row.name) +
+                            ")");
+    }
     return parsed;
 }
 

@@ -19,15 +19,17 @@
 namespace crib {
 
 struct Options {
-    enum class Action { Play, Help, Version, Stats, Review };
+    enum class Action { Play, Help, Version, Stats, Review, Games, Analyze };
     Action action = Action::Play;
     bool newGame = false;                   // --new: leave an unfinished game as abandoned
     std::optional<std::uint32_t> seed;      // --seed N: a game that can be played again
     std::optional<std::string> reviewFile;  // --review FILE; without FILE the latest game
+    std::optional<std::string> resumeName;  // --resume NAME: that unfinished game (--games)
     // --lines[=long|short|symbols], or "display = lines..." in the config file: the game told
     // in lines, its cards in those words. The view is the session's alone, outside the table
     // of settings: neither the journal nor the results know which view played.
     std::optional<CardWords> lines;
+    std::vector<std::string> words;  // --analyze POSITION: the words after it
 
     // The settings asked for: each of `given` stands in `asked`. The command line gives terms
     // of a new game (an unfinished game on other terms is set aside) and the session's hints
@@ -57,9 +59,10 @@ struct Options {
 // option of an action (`with`), which goes only with that action.
 enum class OptionKind { Game, Action, OfAction };
 // What follows its name: nothing, a value (the next word, or after '='), a file that may
-// be left out (the next word unless it is another option), or a value that may be left out
-// (only after '=': "--lines", "--lines=short").
-enum class Takes { Nothing, Value, OptionalFile, OptionalValue };
+// be left out (the next word unless it is another option), a value that may be left out
+// (only after '=': "--lines", "--lines=short"), or every word after it, which the action
+// reads itself.
+enum class Takes { Nothing, Value, OptionalFile, OptionalValue, Rest };
 
 // One option of the command line. The parser, the usage line and --help are made from these.
 struct CommandOption {

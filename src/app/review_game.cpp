@@ -17,6 +17,17 @@ class NoHost : public Host {
     void sendPort(int, int) override {}
 };
 
+// The replay's changes of the hints, to the game played back; nothing is kept.
+class ChangesOnly : public RecordSink {
+  public:
+    void playing(Game& game) { game_ = &game; }
+    void change(const SettingChange& c) override { applySetting(*game_, c); }
+    void record(const Recorded&) override {}
+
+  private:
+    Game* game_ = nullptr;
+};
+
 }  // namespace
 
 std::vector<SettingChange> settingChanges(const store::Journal& journal) {
@@ -34,12 +45,11 @@ void applySetting(Game& game, const SettingChange& change) {
 }
 
 ReviewedGame reviewJournal(const store::Journal& journal, const GameSettings& settings) {
-    std::vector<Recorded> records = recordedMoves(journal);
     NoHost nothing;
-    JournalHost host(nothing, nullptr, std::move(records));
+    ChangesOnly changes;
+    JournalHost host(nothing, &changes, {recordedMoves(journal), settingChanges(journal)});
     Game game(host, settings);
-    host.setChanges(settingChanges(journal),
-                    [&game](const SettingChange& c) { applySetting(game, c); });
+    changes.playing(game);
     ReviewedGame reviewed;
     try {
         game.run();

@@ -67,118 +67,155 @@ GameSettings recordedAt(const store::Journal& journal, std::size_t before) {
 
 }  // namespace
 
-SavedGame::SavedGame(const Options& options, const store::Environment& env) : env_(env) {
-    settings_ = options.settings();
-    sessionHints_ = settings_.hints;
-    pace_ = settings_.pace;
+// The unfinished journals of the state folder as a start finds them, each (but one in play
+// elsewhere or damaged) taken under its lock and played back.
+struct StartReading {
+    StartFound found;
+    std::vector<std::filesystem::path> paths;
+    std::vector<store::JournalWriter> taken;
+    std::vector<ReviewedGame> played;
+    std::vector<JournalTerms> terms;
+    std::vector<std::string> passedOver;
+};
+
+namespace {
+
+void readGames(const std::filesystem::path& folder, StartReading& r) {
+    for (const store::UnfinishedJournal& u : store::listUnfinished(folder, &r.passedOver)) {
+        FoundGame game;
+        game.name = u.path.filename().string();
+        store::JournalWriter taken;
+        ReviewedGame played;
+        JournalTerms terms;
+        if (u.held) {
+            game.state = FoundGame::State::InPlay;
+        } else {
+            taken = store::JournalWriter::resume(u.path);
+            const store::JournalReading& reading = taken.reading();
+            const std::size_t records = reading.journal.records.size();
+            if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+                game.state = FoundGame::State::Damaged;
+                game.damage = readable.reason();
+                taken = store::JournalWriter();  // lets go of the file, to put it aside
+            } else if (!taken.outcome().ok()) {
+                game.state = FoundGame::State::InPlay;  // taken by another crib meanwhile
+            } else if (terms = termsOf(reading.journal.options); !terms.problem.empty()) {
+                // Never a game on other terms than its own.
+                game.state = FoundGame::State::Damaged;
+                game.damage = terms.problem;
+                taken = store::JournalWriter();
+            } else {
+                played = reviewJournal(reading.journal, terms.settings);
+                game.terms = terms.settings;
+                game.last = recordedAt(reading.journal, records);
+                game.state = played.over && played.replayed == records ? FoundGame::State::Over
+                                                                       : FoundGame::State::Waiting;
+            }
+        }
+        r.found.games.push_back(std::move(game));
+        r.paths.push_back(u.path);
+        r.taken.push_back(std::move(taken));
+        r.played.push_back(std::move(played));
+        r.terms.push_back(std::move(terms));
+    }
+}
+
+}  // namespace
+
+SavedGame::SavedGame(const Options& options, const store::Environment& env, Notes* notes)
+    : env_(env), board_(notes) {
+    firstSeed_ = options.seed;
+    StartReading reading;
     // No folder yet, no game to take up: the folder is made with the new game's journal, once
     // the first screen is out.
     if (const auto where = store::stateFolderPath(env_);
         where.ok() && store::isMissing(where->path)) {
-        makeFolder_ = true;
-        startNew(options, where->path);
-        publish();
-        return;
+        reading.found.folder = StartFound::Folder::Missing;
+        folder_ = where->path;
+    } else if (const auto state = makeStateFolder(); state.ok()) {
+        folder_ = state->path;
+        readGames(folder_, reading);
+    } else {
+        reading.found.folder = StartFound::Folder::Unusable;
     }
-    const auto state = makeStateFolder();
-    if (!state.ok()) return;
-    // A game with a seed of its own is always a new game.
-    const bool fresh = options.newGame || options.seed.has_value();
-    std::vector<std::string> passedOver;
-    const auto unfinished = store::findUnfinished(state->path, &passedOver);
-    for (const std::string& line : passedOver) notes_.push_back("crib: " + line);
-    if (unfinished && takeUp(options, *unfinished, fresh) == Resume::Resumed) {
-        publish();
-        return;
-    }
-    startNew(options, state->path);
+    plan_ = planStart(reading.found, options);
+    if (plan_.game != StartPlan::Game::Refused) act(reading);
     publish();
 }
 
-SavedGame::Resume SavedGame::takeUp(const Options& options, const std::filesystem::path& file,
-                                    bool fresh) {
-    store::JournalWriter taken = store::JournalWriter::resume(file);
-    const store::JournalReading reading = taken.reading();
-    auto putAside = [&](const std::string& why) {
-        taken = store::JournalWriter();  // lets go of the file, to put it aside
-        const auto renamed = store::renameDamaged(file);
-        std::string line = "crib: the unfinished game in " + store::shownName(file) +
-                           " could not be played back (" + why + ")";
-        line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
-                             : ", nor put aside (" + renamed.reason() + ")";
-        notes_.push_back(line + ", and a new game began");
-        return Resume::PutAside;
-    };
-    if (const store::Outcome readable = reading.outcome(); !readable.ok())
-        return putAside(readable.reason());
-    // Held by another crib: this one plays a game of its own and leaves that one be.
-    if (!taken.outcome().ok()) return Resume::HeldElsewhere;
-    const JournalTerms terms = termsOf(reading.journal.options);
-    // Never a game on other terms than its own.
-    if (!terms.problem.empty()) return putAside(terms.problem);
-    const std::size_t records = reading.journal.records.size();
-
-    // A game played to its end whose result could not be kept then: kept now.
-    const ReviewedGame played = reviewJournal(reading.journal, terms.settings);
-    if (played.over && played.replayed == records) {
-        int won = 0, played_ = 0;
-        store::ResultRecord result = resultOf(played.record, terms.settings,
-                                              played.youWon ? Player::User : Player::Computer);
-        result.game = file.filename().string();
-        const store::Outcome kept = keepResult(result, won, played_);
-        if (kept.ok()) {
-            taken.continueAfter(records);
-            taken.end("over");
-            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
-                             ", which could not be kept when it ended, is kept now");
-        } else {
-            notes_.push_back("crib: the result of the game in " + store::shownName(file) +
-                             " could still not be kept (" + kept.reason() +
-                             "); it will be tried again");
-        }
-        return Resume::Finished;
+void SavedGame::act(StartReading& r) {
+    for (const std::string& line : r.passedOver) notes_.push_back("crib: " + line);
+    for (const std::size_t i : plan_.putAside) putAside(r, i);
+    for (const std::size_t i : plan_.results) keepOver(r, i);
+    if (plan_.abandon) giveUp(r.taken[*plan_.abandon]);
+    sayWaiting(r);
+    if (plan_.resume) {
+        const std::size_t i = *plan_.resume;
+        journal_ = std::move(r.taken[i]);
+        reading_ = journal_.reading();
+        replay_ = {recordedMoves(reading_.journal), settingChanges(reading_.journal)};
+        firstSeed_ = r.terms[i].seed;
+        stage_ = Stage::Taken;
+    } else if (r.found.folder != StartFound::Folder::Unusable) {
+        stage_ = Stage::Unmade;
     }
-
-    // Given up for a new game: kept, marked abandoned.
-    auto abandon = [&] {
-        taken.continueAfter(records);
-        taken.end("abandoned");
-        if (!taken.outcome().ok())
-            notes_.push_back("crib: the unfinished game could not be left: " +
-                             taken.outcome().reason());
-    };
-    if (fresh) {
-        abandon();
-        return Resume::NotAsked;
-    }
-    // Terms asked for that are not the unfinished game's: a new game on those terms.
-    if (options.asksOtherTerms(terms.settings)) {
-        notes_.push_back(
-            "crib: the unfinished game was played on other terms; it is kept as "
-            "abandoned, and a new game began");
-        abandon();
-        return Resume::OtherTerms;
-    }
-    settings_ = terms.settings;
-    // The hints and the pace are the player's for the session: the command line's (or the
-    // configuration's), else what the journal last recorded.
-    const GameSettings session =
-        options.over(recordedAt(reading.journal, records), SettingScope::Session);
-    sessionHints_ = session.hints;
-    pace_ = session.pace;
-    replay_ = recordedMoves(reading.journal);
-    replayChanges_ = settingChanges(reading.journal);
-    firstSeed_ = terms.seed;
-    reading_ = reading;
-    journal_ = std::move(taken);
-    resumed_ = true;
-    return Resume::Resumed;
 }
 
-void SavedGame::startNew(const Options& options, const std::filesystem::path& folder) {
-    resumed_ = false;
-    firstSeed_ = options.seed;
-    newJournalIn_ = folder;
+void SavedGame::putAside(StartReading& r, std::size_t i) {
+    const std::filesystem::path& file = r.paths[i];
+    const auto renamed = store::renameDamaged(file);
+    std::string line = "crib: the unfinished game in " + store::shownName(file) +
+                       " could not be played back (" + r.found.games[i].damage + ")";
+    line += renamed.ok() ? "; it was put aside as " + store::shownName(renamed->filename())
+                         : ", nor put aside (" + renamed.reason() + ")";
+    notes_.push_back(line + (plan_.game == StartPlan::Game::New ? ", and a new game began" : ""));
+}
+
+// A game played to its end whose result could not be kept then: kept now, or tried again at
+// the next start.
+void SavedGame::keepOver(StartReading& r, std::size_t i) {
+    const ReviewedGame& played = r.played[i];
+    const std::string file = store::shownName(r.paths[i]);
+    store::ResultRecord result = resultOf(played.record, r.terms[i].settings,
+                                          played.youWon ? Player::User : Player::Computer);
+    result.game = r.paths[i].filename().string();
+    int won = 0, games = 0;
+    if (const store::Outcome kept = keepResult(result, won, games); !kept.ok()) {
+        notes_.push_back("crib: the result of the game in " + file + " could still not be kept (" +
+                         kept.reason() + "); it will be tried again");
+        return;
+    }
+    r.taken[i].continueAfter(played.replayed);
+    r.taken[i].end("over");
+    notes_.push_back("crib: the result of the game in " + file +
+                     ", which could not be kept when it ended, is kept now");
+}
+
+// Given up for a new game: kept, marked abandoned.
+void SavedGame::giveUp(store::JournalWriter& taken) {
+    taken.continueAfter(taken.reading().journal.records.size());
+    taken.end("abandoned");
+    if (!taken.outcome().ok())
+        notes_.push_back("crib: the unfinished game could not be left: " +
+                         taken.outcome().reason());
+    if (plan_.otherTerms) {
+        notes_.push_back(
+            "crib: the unfinished game was played on other terms; it is kept as abandoned, and a "
+            "new game began");
+    }
+}
+
+// The unfinished games left as they are, and how to reach them.
+void SavedGame::sayWaiting(const StartReading& r) {
+    if (plan_.waiting.size() == 1) {
+        const std::string name = store::shownText(r.found.games[plan_.waiting[0]].name);
+        notes_.push_back("crib: another unfinished game waits, in " + name + ": crib --resume " +
+                         name + " plays it");
+    } else if (plan_.waiting.size() > 1) {
+        notes_.push_back("crib: " + std::to_string(plan_.waiting.size()) +
+                         " more unfinished games wait: crib --games lists them, crib --resume "
+                         "NAME plays one");
+    }
 }
 
 store::Result<store::Folder> SavedGame::makeStateFolder() {
@@ -193,28 +230,25 @@ store::Result<store::Folder> SavedGame::makeStateFolder() {
 }
 
 void SavedGame::open() {
-    if (!newJournalIn_) return;
-    const std::filesystem::path folder = *newJournalIn_;
-    newJournalIn_.reset();
-    if (makeFolder_ && !makeStateFolder().ok()) return;
+    if (stage_ != Stage::Unmade) return;
+    stage_ = Stage::Writing;
+    if (plan_.makeFolder && !makeStateFolder().ok()) return;
     journal_ = store::JournalWriter::create(
-        folder, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
-    store::pruneJournals(folder);
+        folder_, {CRIB_VERSION, journalOptions(settings(), firstSeed_), 0});
+    store::pruneJournals(folder_);
     publish();
 }
 
-void SavedGame::continueJournal() {
-    if (continued_) return;
-    continued_ = true;
-    if (!resumed_) return;
-    const std::size_t replayed = replayer_ != nullptr ? replayer_->replayed() : 0;
+void SavedGame::continueJournal(std::size_t replayed) {
+    if (stage_ != Stage::Taken) return;
+    stage_ = Stage::Writing;
     journal_.continueAfter(replayed);
     const std::string file = store::shownName(journal_.path());
     const std::string aside =
         journal_.keptAside().empty()
             ? ""
             : "; the whole file was kept as " + store::shownName(journal_.keptAside().filename());
-    if (replayed < replay_.size()) {
+    if (replayed < replay_.records.size()) {
         notes_.push_back("crib: the saved game in " + file + " stopped fitting the game at line " +
                          std::to_string(reading_.lineOf(replayed)) + ", and went on from there" +
                          aside);
@@ -229,16 +263,15 @@ void SavedGame::continueJournal() {
     publish();
 }
 
-std::vector<SettingChange> SavedGame::goLive() {
-    continueJournal();
+std::vector<SettingChange> SavedGame::goLive(std::size_t replayed) {
+    continueJournal(replayed);
     std::vector<SettingChange> changes;
-    if (!resumed_) return changes;
-    const std::size_t at = replayer_ != nullptr ? replayer_->replayed() : 0;
-    const GameSettings last = recordedAt(reading_.journal, at);
+    if (!resumed()) return changes;
+    const GameSettings last = recordedAt(reading_.journal, replayed);
     const GameSettings session = settings();
     for (const Setting& row : kSettings)
         if (row.scope == SettingScope::Session && !row.same(last, session))
-            changes.push_back({at, std::string(row.name), std::string(row.text(session))});
+            changes.push_back({replayed, std::string(row.name), std::string(row.text(session))});
     for (const SettingChange& c : changes) journal_.set(c.name, c.value);
     publish();
     return changes;
@@ -246,7 +279,7 @@ std::vector<SettingChange> SavedGame::goLive() {
 
 void SavedGame::record(const Recorded& r) {
     open();
-    continueJournal();
+    continueJournal(replay_.records.size());
     const bool wasOk = journal_.outcome().ok();
     if (r.kind == Recorded::Kind::Seed) {
         journal_.seed(r.value);
@@ -298,17 +331,18 @@ store::Outcome SavedGame::keepResult(const store::ResultRecord& result, int& won
     return appended;
 }
 
-std::string SavedGame::finish(const GameRecord& game, Player winner) {
+std::string SavedGame::finish(const GameRecord& game, Player winner, std::size_t replayed) {
     open();
-    continueJournal();
-    store::ResultRecord result = resultOf(game, settings_, winner);
+    continueJournal(replayed);
+    store::ResultRecord result = resultOf(game, plan_.settings, winner);
     // The result names its game's journal: a game whose result was kept just before it was
     // cut off, and that comes back to its end from the journal, is not counted twice.
     result.game = journal_.path().filename().string();
     int won = 0;
     int played = 0;
     resultKept_ = keepResult(result, won, played);
-    // A result that could not be kept stays in the journal, left unended, for the next start.
+    // A result that could not be kept stays in the journal, left unended: every later start
+    // finds the game over there and tries again.
     if (resultKept_.ok() || !journal_.writing()) journal_.end("over");
     publish();
     return report::gameOverLine(result, won, played);
@@ -325,20 +359,49 @@ std::vector<std::string> SavedGame::notes() const {
     return lines;
 }
 
-void SavedGame::onNotes(std::function<void(const char*)> published) {
-    published_ = std::move(published);
-    publishedTexts_.clear();
-    publish();
+void SavedGame::publish() {
+    if (board_ != nullptr) board_->set(Notes::From::Files, notes());
 }
 
-void SavedGame::publish() {
-    if (!published_) return;
-    std::string text;
-    for (const std::string& line : notes()) text += line + "\n";
-    if (!publishedTexts_.empty() && publishedTexts_.back() == text) return;
-    // Earlier texts are kept: a signal handler may be writing one.
-    publishedTexts_.push_back(std::move(text));
-    published_(publishedTexts_.back().c_str());
+std::vector<std::string> unfinishedGames(const std::filesystem::path& folder) {
+    std::vector<std::string> lines;
+    for (const store::UnfinishedJournal& u : store::listUnfinished(folder)) {
+        std::string line = store::shownText(u.path.filename().string());
+        const store::JournalReading reading = store::readJournal(u.path);
+        if (const store::Outcome readable = reading.outcome(); !readable.ok()) {
+            lines.push_back(line + "  cannot be played back (" + readable.reason() + ")");
+            continue;
+        }
+        const store::Journal& journal = reading.journal;
+        const JournalTerms terms = termsOf(journal.options);
+        if (!terms.problem.empty()) {
+            lines.push_back(line + "  cannot be played back (" + terms.problem + ")");
+            continue;
+        }
+        const ReviewedGame played = reviewJournal(journal, terms.settings);
+        // "2026-12-22T05:38:04Z" as "2026-12-22 05:38 UTC"
+        const std::string& began = journal.started;
+        line +=
+            "  began " +
+            (began.size() >= 16 ? began.substr(0, 10) + " " + began.substr(11, 5) + " UTC" : began);
+        line += "  you " + std::to_string(played.record.score[Player::User]) + ", me " +
+                std::to_string(played.record.score[Player::Computer]);
+        const GameSettings& s = terms.settings;
+        line += "  to " + std::string(setting("length").text(s)) + ", " +
+                std::string(setting("rules").text(s)) + " rules";
+        for (const Setting& row : kSettings) {
+            if (row.scope == SettingScope::Game && row.name != "length" && row.name != "rules" &&
+                !row.isDefault(s))
+                line += ", " + std::string(row.name) + " " + std::string(row.text(s));
+        }
+        if (u.held) {
+            line += "  (in play in another terminal)";
+        } else if (played.over && played.replayed == journal.records.size()) {
+            line += "  (over: its result is kept at the next start)";
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 store::ResultRecord resultOf(const GameRecord& game, const GameSettings& settings, Player winner) {

@@ -37,8 +37,9 @@
 // last line without its line feed is the record being written when the game stopped only while it
 // could be the start of a record; anything else there is damage.
 //
-// Every record is appended with one write(2) and flushed with fdatasync(2) before the game goes
-// on, so a crash, kill -9 or power cut loses at most the record being written. While a game is
+// Every record is appended with one write(2) (together with any the writer holds from earlier
+// failures) and flushed with fdatasync(2) before the game goes on, so a crash, kill -9 or power
+// cut loses at most the record being written. While a game is
 // written its journal holds an exclusive flock(2), so two crib processes never write one file.
 //
 // Nothing here throws into the game: a failure is an Outcome (outcome.hpp) with its reason

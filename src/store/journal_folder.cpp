@@ -120,8 +120,9 @@ std::filesystem::path damagedName(const std::filesystem::path& file, int n) {
 
 }  // namespace detail
 
-std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
-                                                    std::vector<std::string>* passedOver) {
+std::vector<UnfinishedJournal> listUnfinished(const std::filesystem::path& folder,
+                                              std::vector<std::string>* passedOver) {
+    std::vector<UnfinishedJournal> unfinished;
     for (const Entry& entry : list(folder, kPrefix, kSuffix, passedOver)) {
         detail::Opened opened = detail::openRegular(entry.path, O_RDONLY);
         if (!opened) {
@@ -129,9 +130,17 @@ std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path&
                 passedOver->push_back(opened.outcome.reason() + "; it was left alone");
             continue;
         }
-        if (endsWithEndLine(opened.fd.get()) || !detail::lockNow(opened.fd.get())) continue;
-        return entry.path;
+        if (endsWithEndLine(opened.fd.get())) continue;
+        const bool held = !detail::lockNow(opened.fd.get()) && errno == EWOULDBLOCK;
+        unfinished.push_back({entry.path, held});
     }
+    return unfinished;
+}
+
+std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
+                                                    std::vector<std::string>* passedOver) {
+    for (const UnfinishedJournal& j : listUnfinished(folder, passedOver))
+        if (!j.held) return j.path;
     return std::nullopt;
 }
 

@@ -24,11 +24,19 @@ std::string temporaryName(std::time_t started, int pid, int n);
 std::filesystem::path damagedName(const std::filesystem::path& file, int n);
 }  // namespace detail
 
-// The most recently played (latest modified) unfinished journal in `folder` that no other
-// process holds locked; the lock is not kept, so resume may still find it taken. A journal is
-// unfinished when its last line is not an end line (a damaged one counts as unfinished).
-// Journals passed over (a symbolic link, a file that cannot be opened) are named in
-// `passedOver`, a line each.
+// The unfinished journals in `folder`, the most recently played (latest modified) first, each
+// with whether another process holds it locked (a game in play elsewhere); the lock is not
+// kept, so resume may still find one taken. A journal is unfinished when its last line is not
+// an end line (a damaged one counts as unfinished). Journals passed over (a symbolic link, a
+// file that cannot be opened) are named in `passedOver`, a line each.
+struct UnfinishedJournal {
+    std::filesystem::path path;
+    bool held = false;
+};
+std::vector<UnfinishedJournal> listUnfinished(const std::filesystem::path& folder,
+                                              std::vector<std::string>* passedOver = nullptr);
+
+// The first of listUnfinished that no other process holds.
 std::optional<std::filesystem::path> findUnfinished(const std::filesystem::path& folder,
                                                     std::vector<std::string>* passedOver = nullptr);
 

@@ -16,6 +16,7 @@
 #include "app/options.hpp"
 #include "app/review_game.hpp"
 #include "app/saved_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_host.hpp"
@@ -29,7 +30,7 @@ TEST(TypedAhead, ASavedGameDropsNothingWhileItReplays) {
     test::ScriptedHost terminal("x5");
     terminal.typedAhead = true;
     const std::vector<Recorded> replay = {{Recorded::Kind::Key, '1'}, {Recorded::Kind::Key, '2'}};
-    JournalHost host(terminal, nullptr, replay);
+    JournalHost host(terminal, nullptr, {replay, {}});
     EXPECT_EQ(host.readKey(), '1');
     host.dropTypedAhead();  // the journal's keys are the game's own: nothing to drop
     EXPECT_EQ(host.readKey(), '2');
@@ -58,7 +59,6 @@ struct Shown {
 };
 
 Shown play(const store::Environment& env, long keys, const std::function<void(long)>& before = {}) {
-    SavedGame saved({}, env);
     test::ScriptedHost terminal;
     test::ScriptedUser user(3);
     Shown run;
@@ -69,19 +69,8 @@ Shown play(const store::Environment& env, long keys, const std::function<void(lo
         run.marks += h.screen().text(20, 74, 5) == "SAVE!" ? '!' : '.';
         return asked > keys ? -1 : user.nextKey(h);
     };
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.replaySettings());
-    host.setChanges(saved.replayChanges(),
-                    [&game](const SettingChange& c) { applySetting(game, c); });
-    host.onLive([&] {
-        for (const SettingChange& c : saved.goLive()) applySetting(game, c);
-    });
-    try {
-        game.run();
-    } catch (const InputEnded&) {
-    } catch (const GameOver&) {
-    }
+    Session session(Options{}, {}, frontOn(terminal), env);
+    session.play();
     for (int r = 0; r < 23; ++r) run.screen += terminal.screen().rowText(r) + "\n";
     for (const std::string& line : test::writesAt(terminal.output(), 21, 3))
         run.messages += line + "\n";

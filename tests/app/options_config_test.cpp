@@ -3,11 +3,13 @@
 // text of --help.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/saved_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "report/stats.hpp"
 #include "support/scripted_host.hpp"
@@ -175,23 +177,19 @@ Played play(const std::vector<std::string>& args, const store::Environment& env,
     ParsedOptions parsed = parseOptions(args);
     EXPECT_EQ(parsed.error, "");
     EXPECT_TRUE(applyConfigFile(parsed.options, env).empty());
-    SavedGame saved(parsed.options, env);
     test::ScriptedHost terminal;
-    test::ScriptedUser user(userSeed, 0.0, saved.settings().rules);
+    Session session(parsed.options, {}, frontOn(terminal), env);
+    std::optional<test::ScriptedUser> user;
     long taken = 0;
-    terminal.onKey = [&](test::ScriptedHost& h) { return taken++ < keys ? user.nextKey(h) : -1; };
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.settings());
+    terminal.onKey = [&](test::ScriptedHost& h) {
+        if (!user) user.emplace(userSeed, 0.0, session.saved()->settings().rules);
+        return taken++ < keys ? user->nextKey(h) : -1;
+    };
+    const Session::Ending end = session.play();
+    const SavedGame& saved = *session.saved();
     Played played;
-    try {
-        game.run();
-    } catch (const GameOver& over) {
-        saved.finish(game.record, over.winner);
-        played.over = true;
-    } catch (const InputEnded&) {
-    }
-    played.record = game.record;
+    played.over = end.status == 0;
+    played.record = session.game()->record;
     played.settings = saved.settings();
     played.pace = saved.pace();
     played.resumed = saved.resumed();
@@ -404,14 +402,16 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
     EXPECT_EQ(parseOptions({"--json"}).error, "unknown option '--json'");
 
     EXPECT_EQ(usageOf(table),
-              "usage: crib [--new] [--again N] [--seed N] [--standard] [--short]\n"
-              "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
-              "            [--lines]\n"
-              "       crib --stats | --review [FILE] [--json] | --help | --version\n");
+              "usage: crib [--new] [--again N] [--resume G] [--seed N] [--standard] [--short]\n"
+              "            [--lines] [--pace slow|normal|fast] [--fair] [--level normal|strong]\n"
+              "            [--hints]\n"
+              "       crib --stats | --games | --review [FILE] [--json] | --analyze | --help |\n"
+              "            --version\n");
     const std::string help = helpOf(table);
-    EXPECT_NE(help.find("\n  --again N    the game seeded N again\n  --seed N "), std::string::npos)
+    EXPECT_NE(help.find("\n  --again N    the game seeded N again\n  --resume G "),
+              std::string::npos)
         << help;
-    EXPECT_NE(help.find("told again\n  --json       the review as JSON\nDefaults:"),
+    EXPECT_NE(help.find("see crib(6)\n  --json       the review as JSON\nDefaults:"),
               std::string::npos)
         << help;
 }
@@ -419,31 +419,32 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
 // What --help says of each option, its lines joined; and the usage line, word for word.
 TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(usageText(),
-              "usage: crib [--new] [--seed N] [--standard] [--short] [--pace slow|normal|fast]\n"
-              "            [--fair] [--level normal|strong] [--hints] [--lines]\n"
-              "       crib --stats | --review [FILE] | --help | --version\n");
+              "usage: crib [--new] [--resume G] [--seed N] [--standard] [--short] [--lines]\n"
+              "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
+              "       crib --stats | --games | --review [FILE] | --analyze | --help | --version\n");
     struct Case {
         std::string option;  // as --help lists it, with the name of its value
         std::string meaning;
     };
     const Case cases[] = {
         {"--new", "a new game; an unfinished one is kept, marked abandoned"},
+        {"--resume G", "the unfinished game G (as --games names it), not the latest one"},
         {"--seed N", "a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"},
         {"--standard",
-         "the standard rules: flushes score, a jack turned up scores 2 for the dealer, the other "
-         "player cuts, a cut gives the first box, runs in the play count in any order (the house "
-         "rules: in order)"},
+         "standard rules: flushes, 2 for a jack turned up to the dealer, the other cuts, a cut for "
+         "the first box, play runs in any order"},
         {"--short", "a game to 61, once round the board"},
         {"--pace P", "slow, normal or fast: how long messages stand and pegs take"},
         {"--fair", "the computer keeps its cards without a look at the turn-up"},
         {"--level L",
-         "normal: the game's own computer; strong: one that sees only what a player at the table "
-         "sees, keeps by the value of hand, box and play to come, plays for the best margin, near "
-         "the end to win"},
+         "normal: the game's own computer; strong: one that sees only what a player sees, plays "
+         "for the best margin and its chance to win"},
         {"--hints", "? at the discards and in the play tells the best choice"},
         {"--lines", "the game in plain lines; --lines=short or =symbols: cards as 4h"},
         {"--stats", "the results of the games finished so far"},
+        {"--games", "the unfinished games: when each began, the scores, the terms"},
         {"--review", "each hand of the last game (or of the journal FILE) told again"},
+        {"--analyze", "the strong computer's figures for a keep or a play, see crib(6)"},
     };
     const auto lines = linesOf(helpText());
     std::vector<std::string> listed;
@@ -464,7 +465,7 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(lines[3],
               "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.");
     EXPECT_EQ(lines.back(),
-              "(lines: = the state, ! again), Ctrl-Z suspends, Ctrl-C quits. More in crib(6).");
+              "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(Options, TheCommandLine) {
         {{"--seed=4294967295", "--pace=slow"}, ""},
         {{"--review"}, ""},
         {{"--review", "/tmp/x.journal"}, ""},
-        {{"--review", "--help"}, "--stats, --review, --help and --version go alone"},
+        {{"--review", "--help"},
+         "--stats, --games, --review, --analyze, --help and --version go alone"},
         {{"--seed"}, "--seed needs a number"},
         {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295"},
@@ -45,6 +46,16 @@ TEST(Options, TheCommandLine) {
         {{"--stats", "--stats"}, "--stats is given twice"},
         {{"-h"}, "unknown option '-h'"},
         {{"play"}, "unknown option 'play'"},
+        {{"--games"}, ""},
+        {{"--games=x"}, "--games takes no value"},
+        {{"--games", "--hints"}, "--games goes alone, without --hints"},
+        {{"--resume", "game-1.journal", "--pace", "fast", "--hints"}, ""},
+        {{"--resume"}, "--resume needs the name of a game"},
+        {{"--resume="}, "--resume needs the name of a game"},
+        {{"--resume", "g", "--new"}, "--resume goes without --new"},
+        {{"--seed", "3", "--resume", "g"}, "--resume goes without --seed"},
+        {{"--resume", "g", "--short"}, "--resume goes without a term of a new game (length)"},
+        {{"--resume", "g", "--stats"}, "--stats goes alone, without --resume"},
     };
     for (const Case& c : cases) {
         std::string line;

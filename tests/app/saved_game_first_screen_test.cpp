@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/options.hpp"
 #include "app/review_game.hpp"
 #include "app/saved_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
@@ -77,32 +79,22 @@ class WatchingHost : public test::ScriptedHost {
 
 // A game on the saved game's journal, played by a scripted user for so many keys, as main
 // plays it.
-struct Session {
-    Session(const Options& options, const store::Environment& env)
-        : saved(options, env), journal(terminal, &saved, saved.replay(), saved.firstSeed()) {
-        saved.replayedBy(journal);
-    }
+struct Played {
+    Played(const Options& options, const store::Environment& env, Notes::Publish publish = {})
+        : session(options, {}, frontOn(terminal), env, std::move(publish)) {}
     void play(long keys, std::uint32_t userSeed = 3) {
-        test::ScriptedUser user(userSeed, 0.0, saved.settings().rules);
+        std::optional<test::ScriptedUser> user;
         long taken = 0;
         terminal.onKey = [&](test::ScriptedHost& h) {
-            return taken++ < keys ? user.nextKey(h) : -1;
+            if (!user) user.emplace(userSeed, 0.0, session.saved()->settings().rules);
+            return taken++ < keys ? user->nextKey(h) : -1;
         };
-        Game game(journal, saved.replaySettings());
-        journal.setChanges(saved.replayChanges(),
-                           [&game](const SettingChange& c) { applySetting(game, c); });
-        journal.onLive([&] {
-            for (const SettingChange& c : saved.goLive()) applySetting(game, c);
-        });
-        try {
-            game.run();
-        } catch (const InputEnded&) {
-        }
+        session.play();
         terminal.onKey = nullptr;
     }
-    SavedGame saved;
+    const SavedGame& saved() const { return *session.saved(); }
     WatchingHost terminal;
-    JournalHost journal;
+    Session session;
 };
 
 TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) {
@@ -120,7 +112,7 @@ TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         ScratchFolder home;
-        Session game(parseOptions(c.args).options, envIn(home));
+        Played game(parseOptions(c.args).options, envIn(home));
         int reads = 0;
         bool promptOutFirst = false;
         game.terminal.onFlush = [&](WatchingHost& t) {
@@ -143,7 +135,7 @@ TEST(FirstScreenFiles, TheJournalIsMadeAfterTheFirstScreenAndBeforeTheFirstKey) 
         game.play(1);
         EXPECT_TRUE(promptOutFirst);
         EXPECT_EQ(reads, 2);  // the key taken, and the read that found the input ended
-        EXPECT_TRUE(game.saved.notes().empty()) << game.saved.notes()[0];
+        EXPECT_TRUE(game.saved().notes().empty()) << game.saved().notes()[0];
     }
 }
 
@@ -154,9 +146,8 @@ TEST(FirstScreenFiles, AJournalThatCannotBeMadeIsSaidBeforeTheFirstKey) {
     ScratchFolder home;
     const auto outcome = store::testing::inChild([&] {
         store::testing::limitFileSize(0);
-        Session game({}, envIn(home));
         std::string published;
-        game.saved.onNotes([&](const char* text) { published = text; });
+        Played game({}, envIn(home), [&](const char* text) { published = text ? text : ""; });
         std::string atFlush = "-", atFirstKey = "-";
         game.terminal.onFlush = [&](WatchingHost&) {
             if (atFlush == "-") atFlush = published;
@@ -180,9 +171,8 @@ TEST(FirstScreenFiles, AJournalThatCannotBeMadeIsSaidBeforeTheFirstKey) {
 // that cannot be, before the first key, and the game plays on.
 TEST(FirstScreenFiles, AFolderThatCannotBeMadeIsSaidBeforeTheFirstKey) {
     ScratchFolder home;
-    Session game({}, envIn(home));
     std::string published;
-    game.saved.onNotes([&](const char* text) { published = text; });
+    Played game({}, envIn(home), [&](const char* text) { published = text ? text : ""; });
     bool blocked = false;
     game.terminal.onFlush = [&](WatchingHost&) {
         if (blocked) return;
@@ -216,21 +206,21 @@ TEST(FirstScreenFiles, TwoGamesAtOnceKeepToTheirOwnJournals) {
     const Options seeded = parseOptions({"--seed", "99"}).options;
     ScratchFolder alone;
     {
-        Session game(seeded, envIn(alone));
+        Played game(seeded, envIn(alone));
         game.play(8);
     }
     const std::string aloneRecords = recordsOf(stateFiles(alone).at(0));
 
     ScratchFolder home;
-    Session first(seeded, envIn(home));
+    Played first(seeded, envIn(home));
     fs::path secondJournal;
     bool startedSecond = false;
     first.terminal.onFlush = [&](WatchingHost&) {
         if (std::exchange(startedSecond, true)) return;
         // The first's journal is not made yet: the second finds nothing to resume.
-        Session second({}, envIn(home));
-        EXPECT_FALSE(second.saved.resumed());
+        Played second({}, envIn(home));
         second.play(5, 11);
+        EXPECT_FALSE(second.saved().resumed());
         ASSERT_EQ(stateFiles(home).size(), 1u);
         secondJournal = stateFiles(home)[0];
     };
@@ -238,10 +228,10 @@ TEST(FirstScreenFiles, TwoGamesAtOnceKeepToTheirOwnJournals) {
     first.terminal.onRead = [&](WatchingHost&) {
         if (++reads != 4) return;
         // The first's journal is held: the third takes up the second's unfinished game.
-        Session third({}, envIn(home));
-        EXPECT_TRUE(third.saved.resumed());
-        EXPECT_TRUE(third.saved.notes().empty()) << third.saved.notes()[0];
+        Played third({}, envIn(home));
         third.play(3, 12);
+        EXPECT_TRUE(third.saved().resumed());
+        EXPECT_TRUE(third.saved().notes().empty()) << third.saved().notes()[0];
     };
     first.play(8);
     ASSERT_TRUE(startedSecond);

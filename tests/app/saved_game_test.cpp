@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/journal_host.hpp"
 #include "app/options.hpp"
 #include "app/review_game.hpp"
+#include "app/session.hpp"
 #include "game/game.hpp"
 #include "support/scripted_host.hpp"
 #include "support/scripted_user.hpp"
@@ -48,8 +50,8 @@ bool asksForACard(const test::ScriptedHost& h) {
 // on to a prompt for a card to press '?' there last of all.
 Played playFor(const Options& options, const store::Environment& env, long keys,
                std::uint32_t userSeed = 3, long hintEvery = 0) {
-    SavedGame saved(options, env);
     test::ScriptedHost terminal;
+    Session session(options, {}, frontOn(terminal), env);
     test::ScriptedUser user(userSeed);
     long taken = 0;
     bool lastHint = false;
@@ -62,26 +64,17 @@ Played playFor(const Options& options, const store::Environment& env, long keys,
         }
         return hintEvery > 0 && taken % hintEvery == 0 ? '?' : user.nextKey(h);
     };
-    JournalHost host(terminal, &saved, saved.replay(), saved.firstSeed());
-    saved.replayedBy(host);
-    Game game(host, saved.replaySettings());
-    host.setChanges(saved.replayChanges(),
-                    [&game](const SettingChange& c) { applySetting(game, c); });
-    host.onLive([&] {
-        for (const SettingChange& c : saved.goLive()) applySetting(game, c);
-    });
+    const Session::Ending end = session.play();
     Played played;
-    try {
-        game.run();
-    } catch (const GameOver& over) {
-        saved.finish(game.record, over.winner);
-        played.over = true;
-    } catch (const InputEnded&) {
+    if (session.game() == nullptr) {
+        ADD_FAILURE() << "no game: " << end.err;
+        return played;
     }
+    played.over = end.status == 0;
     for (int r = 0; r < 23; ++r) played.screen += terminal.screen().rowText(r) + "\n";
     played.output = terminal.output();
-    played.notes = saved.notes();
-    played.record = game.record;
+    played.notes = session.saved()->notes();
+    played.record = session.game()->record;
     return played;
 }
 
@@ -381,15 +374,26 @@ TEST(SavedGame, NoHomeNoSavingButTheGamePlays) {
     EXPECT_NE(saved.notes()[0].find("could not be saved"), std::string::npos) << saved.notes()[0];
 }
 
-// A second game while the first is being played: each writes its own journal.
+// A second start while the first game is being played is refused, touching nothing, unless it
+// asks for a new game: then each writes its own journal.
 TEST(SavedGame, AGameInPlayIsNotTakenByASecondOne) {
     ScratchFolder home;
     playFor({}, envIn(home), 5);
+    const auto journal = journalsIn(home).at(0);
     SavedGame first({}, envIn(home));
     ASSERT_TRUE(first.resumed());
+    const std::string before = store::testing::contents(journal);
     SavedGame second({}, envIn(home));
     EXPECT_FALSE(second.resumed());
+    EXPECT_EQ(second.refusal(), "crib: a game is being played in another terminal (" +
+                                    journal.filename().string() +
+                                    "); crib --new starts another beside it");
     EXPECT_TRUE(second.notes().empty());
+    SavedGame beside(parseOptions({"--new"}).options, envIn(home));
+    EXPECT_EQ(beside.refusal(), "");
+    beside.open();
+    EXPECT_EQ(journalsIn(home).size(), 2u);
+    EXPECT_EQ(store::testing::contents(journal), before);
 }
 
 // Cut off after its result was kept but before its journal was closed, a game whose journal
@@ -431,6 +435,97 @@ TEST(SavedGame, AResultThatCouldNotBeKeptIsKeptAtTheNextStart) {
     EXPECT_EQ(results.records[0].me, played.record.score[Player::Computer]);
     EXPECT_EQ(results.records[0].game, journal.filename().string());
     EXPECT_EQ(store::readJournal(journal).journal.ended, "over");
+}
+
+// A result that cannot be kept (the results file is a link) is tried again at every start,
+// however many games come between, until it is kept; and then it is counted once.
+TEST(SavedGame, AResultNotKeptIsTriedAtEveryStartUntilItIsKeptOnce) {
+    ScratchFolder home, elsewhere;
+    std::filesystem::create_directories(home / "data/crib");
+    store::testing::writeFile(elsewhere / "results", "");
+    std::filesystem::create_symlink(elsewhere / "results", home / "data/crib/results");
+    const Played finished = playFor(parseOptions({"--seed", "99"}).options, envIn(home), 100000);
+    ASSERT_TRUE(finished.over);
+    ASSERT_FALSE(finished.notes.empty());
+    EXPECT_NE(finished.notes.back().find("it will be kept when crib next starts"),
+              std::string::npos)
+        << finished.notes.back();
+    const auto over = journalsIn(home).at(0);
+
+    // The next start, the link still there: tried and said; a new game is played and cut off.
+    const Played between = playFor({}, envIn(home), 5);
+    ASSERT_FALSE(between.notes.empty());
+    EXPECT_NE(between.notes[0].find("could still not be kept"), std::string::npos)
+        << between.notes[0];
+    EXPECT_NE(between.notes[0].find("it will be tried again"), std::string::npos);
+    EXPECT_FALSE(store::readJournal(over).journal.ended);
+
+    // The link gone: the start after resumes the game in between, and keeps the result now.
+    std::filesystem::remove(home / "data/crib/results");
+    {
+        SavedGame next({}, envIn(home));
+        EXPECT_TRUE(next.resumed());
+        ASSERT_EQ(next.notes().size(), 1u);
+        EXPECT_EQ(next.notes()[0], "crib: the result of the game in " + over.string() +
+                                       ", which could not be kept when it ended, is kept now");
+    }
+    EXPECT_EQ(store::readJournal(over).journal.ended, "over");
+    EXPECT_EQ(store::testing::contents(elsewhere / "results"), "");
+
+    // Never twice: the game in between played to its end adds its own result alone.
+    const Played rest = playFor({}, envIn(home), 100000);
+    ASSERT_TRUE(rest.over);
+    EXPECT_TRUE(rest.notes.empty()) << rest.notes[0];
+    const auto results = store::readResults(home / "data/crib/results");
+    ASSERT_EQ(results.records.size(), 2u);
+    EXPECT_EQ(results.records[0].game, over.filename().string());
+    EXPECT_EQ(results.records[0].you, finished.record.score[Player::User]);
+    EXPECT_EQ(results.records[0].me, finished.record.score[Player::Computer]);
+    EXPECT_NE(results.records[1].game, over.filename().string());
+    EXPECT_TRUE(SavedGame({}, envIn(home)).notes().empty());
+}
+
+// --games lists each unfinished game with the scores it stands at, the one played last first,
+// the one in play elsewhere said so; a game over whose result waits is said so too.
+TEST(SavedGame, TheUnfinishedGamesAreListedWithTheirScores) {
+    ScratchFolder home;
+    const Played older = playFor(parseOptions({"--seed", "5", "--short"}).options, envIn(home), 50);
+    ASSERT_FALSE(older.over);
+    const auto olderFile = journalsIn(home).at(0);
+    std::filesystem::last_write_time(
+        olderFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const Played newer = playFor(
+        parseOptions({"--new", "--seed", "9", "--level", "strong"}).options, envIn(home), 90);
+    ASSERT_FALSE(newer.over);
+    const auto& a = older.record.score;
+    const auto& b = newer.record.score;
+    ASSERT_NE(a[Player::User], a[Player::Computer]);
+    ASSERT_NE(b[Player::User], b[Player::Computer]);
+    // --new left the older one abandoned: take it back to unfinished.
+    std::string text = store::testing::contents(olderFile);
+    ASSERT_EQ(text.substr(text.size() - 14), "end abandoned\n");
+    store::testing::writeFile(olderFile, text.substr(0, text.size() - 14));
+    std::filesystem::last_write_time(
+        olderFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto scores = [](const PerPlayer<int>& s) {
+        return "  you " + std::to_string(s[Player::User]) + ", me " +
+               std::to_string(s[Player::Computer]) + "  ";
+    };
+    std::vector<std::string> lines = unfinishedGames(home / "state/crib");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(scores(b) + "to 121, house rules, keep fair, level strong"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(scores(a) + "to 61, house rules"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("  began 20"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find("another terminal"), std::string::npos);
+    {
+        SavedGame inPlay({}, envIn(home));
+        ASSERT_TRUE(inPlay.resumed());
+        lines = unfinishedGames(home / "state/crib");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("(in play in another terminal)"), std::string::npos) << lines[0];
+    }
 }
 
 // The hints are the session's: a game resumed with hints on records the change where it was

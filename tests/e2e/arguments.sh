@@ -13,7 +13,7 @@ done
 [ "$(awk '{ if (length($0) > n) n = length($0) } END { print n }' <<< "$out")" -le 80 ] ||
     fail "--help has a line wider than 80 columns"
 [[ $out == usage:\ crib* ]] || fail "--help does not begin with the usage"
-for word in --new --seed --standard --short --pace --fair --level --hints --stats --review; do
+for word in --new --resume --seed --standard --short --pace --fair --level --hints --stats --games --review; do
     grep -q -- "^  $word " <<< "$out" || fail "--help has no line for $word"
 done
 
@@ -23,7 +23,9 @@ out=$("$CRIB" --version) || fail "--version: status $?"
 for args in "--bogus" "-x" "extra words" "--help --version" "--version x" "--seed" "--seed -3" \
     "--seed 4294967296" "--pace" "--pace quick" "--short=1" "--stats --review" "--level" \
     "--level hard" "--stats --seed 3" "--review --hints" "--stats --new" "--help --standard" \
-    "--seed 1 --seed 1" "--fair --fair" "--pace fast --pace=slow"; do
+    "--seed 1 --seed 1" "--fair --fair" "--pace fast --pace=slow" "--resume" "--games x" \
+    "--games --stats" "--resume g --new" "--resume g --seed 4" "--resume g --short" \
+    "--games --hints" "--resume g --resume g"; do
     # shellcheck disable=SC2086
     "$CRIB" $args < /dev/null > "$WORK/out" 2> "$WORK/err"
     status=$?
@@ -43,6 +45,12 @@ for args in "--level strong --fair" "--level=normal --pace=fast" "--new --seed 3
     [ "$(cat "$WORK/err")" = "crib: input ended" ] || fail "'$args': stderr: $(cat "$WORK/err")"
 done
 "$CRIB" --stats > "$WORK/out" 2> "$WORK/err" || fail "--stats: status $?"
+"$CRIB" --games > "$WORK/out" 2> "$WORK/err" || fail "--games: status $?"
+grep -q "^game-.*  began .*  you 0, me 0  to 61, standard rules, keep fair, level strong$" "$WORK/out" ||
+    fail "--games: $(cat "$WORK/out")"
+fresh_state
+"$CRIB" --games > "$WORK/out" 2> "$WORK/err" || fail "--games: status $?"
+[ "$(cat "$WORK/out")" = "No unfinished game." ] || fail "--games with none: $(cat "$WORK/out")"
 
 # A journal whose option line does not read as a term: no review on other terms, status 1.
 head='crib-journal 1\nprogram 1.0.0\nstarted 2026-12-22T05:38:04Z\noption rules house\n'

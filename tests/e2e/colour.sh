@@ -49,9 +49,11 @@ judge() {
 }
 
 # Two games side by side on one server, each its own session: "e2e" in colour, "plain"
-# under NO_COLOR.
-start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8)"
-tm new-session -d -s plain -x 80 -y 24 "$(run_script plain LC_ALL=C.UTF-8 NO_COLOR=1)"
+# under NO_COLOR; each with a state folder of its own (a second game beside one in play on
+# the same folder is refused).
+start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8 XDG_STATE_HOME="$WORK/state-colour")"
+tm new-session -d -s plain -x 80 -y 24 \
+    "$(run_script plain LC_ALL=C.UTF-8 NO_COLOR=1 XDG_STATE_HOME="$WORK/state-plain")"
 
 limit=$((SECONDS + 10))
 until pane_text | grep -q '[♥♣♦♠]'; do

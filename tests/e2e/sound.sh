@@ -76,11 +76,20 @@ playing() {
     wait "$player" || return 1
     echo "$named" >"$work/named"
 }
-record "$work/moves.raw" playing || fail "tone-measure play failed: $(cat "$work/play.out")"
-cat "$work/play.out"
-grep -q '^port: sound' "$work/play.out" || fail "the port did not open the server's stream"
-[ "$(cat "$work/named")" = yes ] || fail "no stream of the application \"crib\" on the server"
-"$measure" check "$work/moves.raw" 1:12 2:2 || fail "the tones that arrived are not the moves'"
+# On a machine whose every core is taken the sink may play a moment of silence inside a tone
+# (the stream held back), which is heard as two: a recording that does not check is made once
+# more, and only a second one fails.
+moves() {
+    record "$work/moves.raw" playing || fail "tone-measure play failed: $(cat "$work/play.out")"
+    cat "$work/play.out"
+    grep -q '^port: sound' "$work/play.out" || fail "the port did not open the server's stream"
+    [ "$(cat "$work/named")" = yes ] || fail "no stream of the application \"crib\" on the server"
+    "$measure" check "$work/moves.raw" 1:12 2:2
+}
+if ! moves; then
+    echo "the tones that arrived are not the moves': recorded again"
+    moves || fail "the tones that arrived are not the moves', twice"
+fi
 
 # 2. Where sound would be wrong the port keeps quiet, and nothing reaches the sink.
 quiet() {

@@ -53,6 +53,78 @@ PlayedGame playedGame(std::uint32_t seed, GameSettings settings) {
     return {wg.game.record, settings, r.winner == 2};
 }
 
+// The hint as the screen showed it: the best card, the measure, and each card's figure.
+struct HintSeen {
+    bool toWin = false;
+    std::string best;
+    std::map<std::string, std::string> figure;  // card name -> "+1.3" or "35%"
+};
+
+HintSeen readHint(const std::string& text) {
+    HintSeen h;
+    static const std::regex head(R"(^BEST PLAY [A-D] (\S+) (\S+) (TO WIN|IN THE PLAY)(.*)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, head)) return h;
+    h.best = m[1];
+    h.figure[m[1]] = m[2];
+    h.toWin = m[3] == "TO WIN";
+    static const std::regex other(R"(  [A-D] (\S+) (\S+))");
+    const std::string rest = m[4];
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), other);
+         it != std::sregex_iterator(); ++it)
+        h.figure[(*it)[1]] = (*it)[2];
+    return h;
+}
+
+// The review's word on each card, in the order played: the card, and where another was better,
+// the measure, that card, and the figures.
+struct CardJudged {
+    std::string card;
+    std::string measure;  // "", "given" or "to win"
+    std::string best;
+    std::string mine;   // to win: the played card's chance; given: the points given
+    std::string bests;  // to win: the best card's chance
+};
+
+// Hand by hand, as the review's lines of cards (wrapped at 80 columns) list them.
+std::vector<std::vector<CardJudged>> handsJudged(const std::string& review) {
+    std::vector<std::string> joined;
+    bool open = false;
+    for (const std::string& line : lines(review)) {
+        const bool first = line.starts_with("    your cards: ");
+        if (!first && !(open && line.starts_with(std::string(16, ' ')))) {
+            open = false;
+            continue;
+        }
+        if (first) joined.emplace_back();
+        open = true;
+        joined.back() += line.substr(16) + " ";
+    }
+    static const std::regex item(
+        R"((\S+?)(?: (\d+%) to win \(best (\S+) (\d+%)\)| \(best (\S+), ([\d.]+) given\))?,? )");
+    std::vector<std::vector<CardJudged>> out;
+    for (const std::string& hand : joined) {
+        out.emplace_back();
+        for (auto it = std::sregex_iterator(hand.begin(), hand.end(), item);
+             it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            CardJudged c{m[1], "", "", "", ""};
+            if (m[3].matched) c = {m[1], "to win", m[3], m[2], m[4]};
+            if (m[5].matched) c = {m[1], "given", m[5], m[6], ""};
+            out.back().push_back(c);
+        }
+    }
+    return out;
+}
+
+std::vector<CardJudged> cardsJudged(const std::string& review) {
+    std::vector<CardJudged> out;
+    for (const auto& hand : handsJudged(review)) out.insert(out.end(), hand.begin(), hand.end());
+    return out;
+}
+
+double figureOf(const std::string& margin) { return std::stod(margin); }
+
 TEST(Review, EveryHandOfAGameInEightyColumns) {
     for (const bool standard : {false, true}) {
         GameSettings settings;
@@ -138,24 +210,9 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
         // Each hand's line of cards (wrapped at 80 columns) names the user's cards in the order
         // played.
         std::vector<std::string> named;
-        bool open = false;
-        for (const std::string& line : lines(text)) {
-            const bool first = line.starts_with("    your cards: ");
-            if (!first && !(open && line.starts_with(std::string(16, ' ')))) {
-                open = false;
-                continue;
-            }
-            if (first) named.emplace_back();
-            open = true;
-            std::istringstream in(line.substr(16));
-            for (std::string word; in >> word;) {
-                if (word == "(best") {
-                    in >> word >> word >> word;  // the best card, what was given away, "given)"
-                    continue;
-                }
-                if (word.back() == ',') word.pop_back();
-                named.back() += word + " ";
-            }
+        for (const auto& hand : handsJudged(text)) {
+            named.emplace_back();
+            for (const CardJudged& c : hand) named.back() += c.card + " ";
         }
         ASSERT_EQ(named.size(), yourCards.size());
         for (std::size_t hand = 0; hand < named.size(); ++hand) {
@@ -165,67 +222,6 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
         }
     }
 }
-
-// The hint as the screen showed it: the best card, the measure, and each card's figure.
-struct HintSeen {
-    bool toWin = false;
-    std::string best;
-    std::map<std::string, std::string> figure;  // card name -> "+1.3" or "35%"
-};
-
-HintSeen readHint(const std::string& text) {
-    HintSeen h;
-    static const std::regex head(R"(^BEST PLAY [A-D] (\S+) (\S+) (TO WIN|IN THE PLAY)(.*)$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, head)) return h;
-    h.best = m[1];
-    h.figure[m[1]] = m[2];
-    h.toWin = m[3] == "TO WIN";
-    static const std::regex other(R"(  [A-D] (\S+) (\S+))");
-    const std::string rest = m[4];
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), other);
-         it != std::sregex_iterator(); ++it)
-        h.figure[(*it)[1]] = (*it)[2];
-    return h;
-}
-
-// The review's word on each card, in the order played: the card, and where another was better,
-// the measure, that card, and the figures.
-struct CardJudged {
-    std::string card;
-    std::string measure;  // "", "given" or "to win"
-    std::string best;
-    std::string mine;   // to win: the played card's chance; given: the points given
-    std::string bests;  // to win: the best card's chance
-};
-
-std::vector<CardJudged> cardsJudged(const std::string& review) {
-    std::string joined;
-    bool open = false;
-    for (const std::string& line : lines(review)) {
-        const bool first = line.starts_with("    your cards: ");
-        if (!first && !(open && line.starts_with(std::string(16, ' ')))) {
-            open = false;
-            continue;
-        }
-        open = true;
-        joined += line.substr(16) + " ";
-    }
-    static const std::regex item(
-        R"((\S+?)(?: (\d+%) to win \(best (\S+) (\d+%)\)| \(best (\S+), ([\d.]+) given\))?,? )");
-    std::vector<CardJudged> out;
-    for (auto it = std::sregex_iterator(joined.begin(), joined.end(), item);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        CardJudged c{m[1], "", "", "", ""};
-        if (m[3].matched) c = {m[1], "to win", m[3], m[2], m[4]};
-        if (m[5].matched) c = {m[1], "given", m[5], m[6], ""};
-        out.push_back(c);
-    }
-    return out;
-}
-
-double figureOf(const std::string& margin) { return std::stod(margin); }
 
 // Each card the user played, as the hint judged it at that moment and as the review judges it
 // afterwards: the same measure (the chance to win near the end, the points elsewhere), the
