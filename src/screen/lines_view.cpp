@@ -227,8 +227,12 @@ void LinesView::say(const Message& m, Pause) {
             return tell(m.who == Player::User ? "Your card is lower: the first box is yours."
                                               : "My card is lower: the first box is mine.");
         case Say::FirstDiscard:
+            discards_[0] = discards_[1] = Card{};
+            second_ = false;
             return prompt("First card for the box: a letter A to F, then return.");
         case Say::SecondDiscard:
+            second_ = true;
+            discards_[1] = Card{};
             return prompt(std::string("Second card for the box: A to F but not ") + letter(m.n) +
                           ", then return; space starts again.");
         case Say::SendToBox:
@@ -302,13 +306,13 @@ void LinesView::gameOver(Player winner) {
 
 void LinesView::points(Player p, int points, Points kind, const PerPlayer<int>& score) {
     const std::string after = "; " + scoresText(score) + ".";
-    const bool mine = p == Player::Computer;
+    const bool computer = p == Player::Computer;
     const std::string n = std::to_string(points);
     switch (kind) {
         case Points::Hand:
         case Points::Box: {
             const std::string what = kind == Points::Hand ? " hand" : " box";
-            return tell((mine ? "My" : "Your") + what + " scores " + n + after);
+            return tell((computer ? "My" : "Your") + what + " scores " + n + after);
         }
         case Points::Claim:
             return tell("I take " + n + " for your wrong claim" + after);
@@ -344,7 +348,7 @@ void LinesView::showDiscardLetters(std::span<const Card> six) {
 }
 
 void LinesView::echoDiscard(int position, Card c) {
-    discards_[discards_[0] == Card{} ? 0 : 1] = c;
+    discards_[second_ ? 1 : 0] = c;
     prompt(std::string(1, letter(position)) + ": " + card(c) +
            ". Return takes it, other keys choose again.");
 }
@@ -438,6 +442,8 @@ void LinesView::table(const GameRecord& r) {
     const auto& hand = r.hand[Player::User];
     if (hand.size() == 6) {
         text += "Your cards: " + lettered(hand.cards()) + ". ";
+        if (!(discards_[0] == Card{}))
+            text += "For the box so far: the " + card(discards_[0]) + ". ";
     } else if (playing_) {
         const auto& unplayed = r.unplayed[Player::User];
         text += unplayed.empty() ? std::string("You have played all your cards. ")

@@ -106,7 +106,8 @@ class LinesView : public View {
     int left_ = 0;          // the user's cards left to play
     bool playing_ = false;  // from the first card of the play to the last
     bool hints_ = false;
-    Card discards_[2]{};  // the user's two cards for the box, as chosen
+    Card discards_[2]{};   // the user's two cards for the box, as chosen
+    bool second_ = false;  // the second card for the box is being chosen
 };
 
 }  // namespace crib

@@ -154,6 +154,17 @@ TEST_P(LinesGame, EveryKeyIsReadAtALineThatSaysWhichKeysItTakes) {
                         [&](const std::regex& r) { return std::regex_match(line, r); });
         EXPECT_TRUE(known) << "a key read at: " << line;
     }
+    // The two cards sent to the box, as the prompt that sent them named them.
+    std::vector<std::string> sent, discarded;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        if (all[i].starts_with("Return sends ") && all[i + 1].starts_with("You keep "))
+            sent.push_back(all[i]);
+    for (const HandHistory& h : lines.record.history)
+        if (h.discarded)
+            discarded.push_back("Return sends " + cardWords(h.userDiscards[0], CardWords::Long) +
+                                " and " + cardWords(h.userDiscards[1], CardWords::Long) +
+                                " to the box; others cancel.");
+    EXPECT_EQ(sent, discarded);
     // The last scores told are the game's final scores.
     const std::regex scored(R"(.*; me (\d+), you (\d+)\.)");
     std::smatch m;
