@@ -125,12 +125,10 @@ TEST(Analyze, TheKeepTableAtEitherSeatUnderEitherRules) {
                      it != std::sregex_iterator(); ++it)
                     rows.push_back(*it);
                 ASSERT_EQ(rows.size(), 15u) << r.out;
-                TableView v;
-                v.rules = std::string(rules) == "--standard" ? RuleSet::Standard : RuleSet::House;
-                v.selfBox = std::string(box) == "mine";
-                v.selfScore = std::string(scores) == "0-0" ? 0 : 112;
-                v.otherScore = std::string(scores) == "0-0" ? 0 : 115;
                 const auto parsed = analyze::parseRequest(words(line), {});
+                EXPECT_EQ(parsed.request.view.selfBox, std::string(box) == "mine");
+                EXPECT_EQ(parsed.request.view.rules == RuleSet::Standard,
+                          std::string(rules) == "--standard");
                 const Keep best = chooseStrongKeep(parsed.request.view);
                 std::string bestText;
                 for (Card c : best.kept) {
