@@ -276,6 +276,8 @@ std::string build(const Builder& b, Request& r) {
     v.selfScore = b.selfScore;
     v.otherScore = b.otherScore;
     r.json = b.json;
+    if (b.held.empty() || b.held.size() == 5 || b.held.size() > 6)
+        return "give six cards to keep four of, or the one to four you hold in the play";
     if (!b.selfBox) return "say who owns the box: --box mine or --box theirs";
     v.selfBox = *b.selfBox;
     if (b.selfScore >= v.winningScore || b.otherScore >= v.winningScore)
