@@ -23,14 +23,14 @@ namespace {
 
 using namespace crib;
 
-struct Hint {
+struct ShownHint {
     bool toWin = false;
     std::string best;
     std::map<std::string, std::string> figure;
 };
 
-Hint readHint(const std::string& text) {
-    Hint h;
+ShownHint readHint(const std::string& text) {
+    ShownHint h;
     static const std::regex head(R"(^BEST PLAY [A-D] (\S+) (\S+) (TO WIN|IN THE PLAY)(.*)$)");
     std::smatch m;
     if (!std::regex_match(text, m, head)) return h;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         test::ScriptedUser user(static_cast<std::uint32_t>(1000 + g), 0.0, settings.rules);
         std::mt19937 coin(static_cast<std::uint32_t>(g));
         const GameRecord& r = wg.game.record;
-        std::vector<Hint> hints;
+        std::vector<ShownHint> hints;
         std::vector<std::string> played;
         bool asked = false;
         std::string hint;
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
             continue;
         }
         for (std::size_t i = 0; i < js.size(); ++i) {
-            const Hint& h = hints[i];
+            const ShownHint& h = hints[i];
             const Judged& j = js[i];
             ++cards;
             bool agree = j.card == played[i] && h.figure.contains(j.card);

@@ -3,6 +3,9 @@
 // box or without it. The other's four are every four of the 48 cards left, each set of ranks by
 // the number of ways the cards make it; both play their best with every card face up.
 //   build/play-table [--threads N] > src/rules/play_table.inc
+//   build/play-table --kept [--threads N] > src/rules/play_table_kept.inc
+// With --kept, the other's four are weighed also by the chance a good player keeps them (the
+// keep odds of src/rules/box_table.inc): the table the stronger computer keeps by.
 // The result does not depend on the number of threads: each entry is made alone, in one order.
 #include "rules/play_table.hpp"
 
@@ -14,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "rules/box_table.hpp"
 #include "rules/pegging_search.hpp"
 
 namespace {
@@ -34,7 +38,7 @@ std::vector<std::array<int, 4>> allFours() {
     return fours;
 }
 
-Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox) {
+Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox, bool kept) {
     std::array<int, 14> left{};
     for (int r = 1; r <= 13; ++r) left[r] = 4;
     for (int r : mine) --left[r];
@@ -52,6 +56,7 @@ Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox) {
         if (placed == 4) {
             Pegging g = start;
             for (int i = 0; i < 4; ++i) g.ranks[1][i] = static_cast<std::int8_t>(other[i]);
+            if (kept) weight *= keepOdds(rules, !selfBox, other);
             const PlayOutcome o = playOut(g, rules, byPoints);
             sumMine += weight * o.points[0];
             sumOther += weight * o.points[1];
@@ -74,11 +79,14 @@ Entry entryFor(const std::array<int, 4>& mine, RuleSet rules, bool selfBox) {
 
 int main(int argc, char** argv) {
     int threads = 1;
+    bool kept = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             threads = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--kept") == 0) {
+            kept = true;
         } else {
-            std::fputs("usage: play-table [--threads N]\n", stderr);
+            std::fputs("usage: play-table [--kept] [--threads N]\n", stderr);
             return 2;
         }
     }
@@ -93,19 +101,32 @@ int main(int argc, char** argv) {
                 const RuleSet rules = j / (2 * n) == 1 ? RuleSet::Standard : RuleSet::House;
                 const bool selfBox = (j / n) % 2 == 1;
                 entries[static_cast<std::size_t>(j)] =
-                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, selfBox);
+                    entryFor(fours[static_cast<std::size_t>(j % n)], rules, selfBox, kept);
             }
         });
     }
     for (auto& w : workers) w.join();
-    std::printf(
-        "// Made by build/play-table (bench/play_table.cpp): for each rule set (house, standard),\n"
-        "// without the box and with it, and each set of four ranks kept (lowest first, in "
-        "order),\n"
-        "// the points the keeper and the other make in the play, in 1/1000 points.\n"
-        "// Regenerate: build/play-table --threads 6 > src/rules/play_table.inc\n"
-        "constexpr std::int32_t kPlayTable[2][2][%d][2] = {\n",
-        n);
+    if (kept) {
+        std::printf(
+            "// Made by build/play-table --kept (bench/play_table.cpp): for each rule set (house,\n"
+            "// standard), without the box and with it, and each set of four ranks kept (lowest\n"
+            "// first, in order), the points the keeper and the other make in the play, the\n"
+            "// other's four by the chance a good player keeps them, in 1/1000 points.\n"
+            "// Regenerate (after the box table): build/play-table --kept --threads 6 > "
+            "src/rules/play_table_kept.inc\n"
+            "constexpr std::int32_t kPlayTableKept[2][2][%d][2] = {\n",
+            n);
+    } else {
+        std::printf(
+            "// Made by build/play-table (bench/play_table.cpp): for each rule set (house, "
+            "standard),\n"
+            "// without the box and with it, and each set of four ranks kept (lowest first, in "
+            "order),\n"
+            "// the points the keeper and the other make in the play, in 1/1000 points.\n"
+            "// Regenerate: build/play-table --threads 6 > src/rules/play_table.inc\n"
+            "constexpr std::int32_t kPlayTable[2][2][%d][2] = {\n",
+            n);
+    }
     for (int j = 0; j < 4 * n; ++j) {
         if (j % n == 0) std::printf("%s{", j % (2 * n) == 0 ? "{" : "");
         const Entry& e = entries[static_cast<std::size_t>(j)];

@@ -3,7 +3,7 @@
 // under each rule set, the end of each game included), each choice timed on its own. Prints
 // one line of JSON with the median, the 99th centile and the longest time in milliseconds, for
 // the keeps and for the cards (a hint asks the same functions, so it takes the same time).
-//   build/strong-bench [--games N]
+//   build/strong-bench [--games N] [--engine strong|stronger]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,18 +39,24 @@ Times timesOf(std::vector<double> ms) {
 
 int main(int argc, char** argv) {
     int games = 40;
+    bool stronger = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             games = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "strong") == 0 ||
+                    std::strcmp(argv[i + 1], "stronger") == 0)) {
+            stronger = std::strcmp(argv[++i], "stronger") == 0;
         } else {
-            std::fputs("usage: strong-bench [--games N]\n", stderr);
+            std::fputs("usage: strong-bench [--games N] [--engine strong|stronger]\n", stderr);
             return 2;
         }
     }
+    const sim::Chooser engine = stronger ? sim::Chooser::strongerOne() : sim::Chooser::strong();
     std::vector<TableView> keeps;
     std::vector<TableView> plays;
     for (RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
-        sim::Table table(rules, 121, {sim::Chooser::strong(), sim::Chooser::strong()});
+        sim::Table table(rules, 121, {engine, engine});
         table.onChoice = [&](const TableView& v, bool keep) {
             (keep ? keeps : plays).push_back(v);
         };
@@ -62,13 +68,13 @@ int main(int argc, char** argv) {
     double sink = 0;
     for (const TableView& v : keeps) {
         const auto t0 = Clock::now();
-        sink += strongKeeps(v).keeps[0].total;
+        sink += (stronger ? strongerKeeps(v) : strongKeeps(v)).keeps[0].total;
         keepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     long inReach = 0;
     for (const TableView& v : plays) {
         const auto t0 = Clock::now();
-        const StrongPlay p = strongPlays(v);
+        const StrongPlay p = stronger ? strongerPlays(v) : strongPlays(v);
         playMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         sink += p.cards.empty() ? 0 : p.cards[0].margin;
         inReach += endInReach(v) ? 1 : 0;
@@ -76,9 +82,10 @@ int main(int argc, char** argv) {
     const Times k = timesOf(keepMs);
     const Times p = timesOf(playMs);
     std::printf(
-        "{\"games\":%d,\"keeps\":{\"n\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,\"max_ms\":%.3f},"
+        "{\"engine\":\"%s\",\"games\":%d,\"keeps\":{\"n\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,"
+        "\"max_ms\":%.3f},"
         "\"cards\":{\"n\":%ld,\"in_reach_of_the_end\":%ld,\"median_ms\":%.3f,\"p99_ms\":%.3f,"
         "\"max_ms\":%.3f},\"checksum\":%.3f}\n",
-        2 * games, k.n, k.median, k.centile99, k.longest, p.n, inReach, p.median, p.centile99,
-        p.longest, sink);
+        stronger ? "stronger" : "strong", 2 * games, k.n, k.median, k.centile99, k.longest, p.n,
+        inReach, p.median, p.centile99, p.longest, sink);
 }

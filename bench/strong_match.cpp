@@ -3,12 +3,19 @@
 // Prints one line of JSON: the share of games the strong computer wins with its 95 % interval
 // (over the pairs), the hands per game and the points per hand of each side by kind.
 //   build/strong-match [--pairs N] [--threads N] [--standard] [--short]
-//                      [--against fair|looking] [--without keep|play|win]
+//                      [--engine strong|stronger] [--against fair|looking|strong]
+//                      [--without keep|play|win|read|kept|sooner] [--with box]
+// --engine: the computer measured, the strong one (the default) or the stronger one.
 // --against fair: the game's computer with --fair (the keep of best value, its rule of play);
-// looking: its default keep, which looks at the turn-up. --without switches off one part of
-// the strong computer: its keep (the fair keep instead), its play (the game's rule of play
-// instead), or playing to win near the end. The result does not depend on the number of
-// threads: pair i is dealt from seed i alone and the totals are whole numbers.
+// looking: its default keep, which looks at the turn-up; strong: the strong computer, whole,
+// as the reference the stronger one is measured against. --without switches off one part of
+// the computer measured: its keep (the fair keep instead), its play (the game's rule of play
+// instead), playing to win near the end, or, of the stronger one, the other's hand read from
+// its keep and its plays (read), its keep's play against the fours the other keeps (kept), or
+// playing to win from further off the end (sooner). --with box: the stronger one values the
+// box by what the other throws into it. The result does
+// not depend on the number of threads: pair i is dealt from seed i alone and the totals are whole
+// numbers.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +33,8 @@ using namespace crib;
 void usage() {
     std::fputs(
         "usage: strong-match [--pairs N] [--threads N] [--standard] [--short] "
-        "[--against fair|looking] [--without keep|play|win]\n",
+        "[--engine strong|stronger] [--against fair|looking|strong] "
+        "[--without keep|play|win|read|kept|sooner] [--with box]\n",
         stderr);
 }
 
@@ -45,6 +53,8 @@ int main(int argc, char** argv) {
     int goal = 121;
     std::string against = "fair";
     std::string without = "none";
+    std::string engine = "strong";
+    std::string with = "none";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +68,10 @@ int main(int argc, char** argv) {
             goal = 61;
         } else if (a == "--against" && hasValue) {
             against = argv[++i];
+        } else if (a == "--engine" && hasValue) {
+            engine = argv[++i];
+        } else if (a == "--with" && hasValue) {
+            with = argv[++i];
         } else if (a == "--without" && hasValue) {
             without = argv[++i];
         } else {
@@ -65,16 +79,26 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (pairs < 1 || threads < 1 || (against != "fair" && against != "looking") ||
-        (without != "none" && without != "keep" && without != "play" && without != "win")) {
+    const bool stronger = engine == "stronger";
+    if (pairs < 1 || threads < 1 || (engine != "strong" && !stronger) ||
+        (against != "fair" && against != "looking" && against != "strong") ||
+        (without != "none" && without != "keep" && without != "play" && without != "win" &&
+         ((without != "read" && without != "kept" && without != "sooner") || !stronger)) ||
+        (with != "none" && (with != "box" || !stronger))) {
         usage();
         return 2;
     }
-    sim::Chooser strong = sim::Chooser::strong();
+    sim::Chooser strong = stronger ? sim::Chooser::strongerOne() : sim::Chooser::strong();
     if (without == "keep") strong.strongKeep = false;
     if (without == "play") strong.strongPlay = false;
     if (without == "win") strong.style.playToWin = false;
-    const sim::Chooser other = against == "fair" ? sim::Chooser::fair() : sim::Chooser::looking();
+    if (without == "read") strong.better.readTheHand = false;
+    if (without == "kept") strong.better.playAgainstKept = false;
+    if (without == "sooner") strong.better.playsToWinFrom = kEndInReach;
+    if (with == "box") strong.better.boxByKeep = true;
+    const sim::Chooser other = against == "fair"      ? sim::Chooser::fair()
+                               : against == "looking" ? sim::Chooser::looking()
+                                                      : sim::Chooser::strong();
 
     std::vector<PairResult> results(static_cast<std::size_t>(pairs));
     std::vector<std::thread> workers;
@@ -130,10 +154,12 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf(
-        "{\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\",\"pairs\":%ld,"
+        "{\"engine\":\"%s\",\"rules\":\"%s\",\"goal\":%d,\"against\":\"%s\",\"without\":\"%s\","
+        "\"with\":\"%s\","
+        "\"pairs\":%ld,"
         "\"strong_wins\":%.4f,\"interval\":[%.4f,%.4f],\"hands_per_game\":%.3f,"
         "\"strong_per_hand\":%s,\"other_per_hand\":%s}\n",
-        rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(), without.c_str(),
-        pairs, p, p - half, p + half, static_cast<double>(hands) / (2 * n), side(0).c_str(),
-        side(1).c_str());
+        engine.c_str(), rules == RuleSet::Standard ? "standard" : "house", goal, against.c_str(),
+        without.c_str(), with.c_str(), pairs, p, p - half, p + half,
+        static_cast<double>(hands) / (2 * n), side(0).c_str(), side(1).c_str());
 }

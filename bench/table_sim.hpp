@@ -17,6 +17,7 @@
 #include "rules/pegging.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 
 namespace sim {
 
@@ -30,8 +31,22 @@ struct Chooser {
     bool looksAtTurnUp = false;  // the game's default keep, when not strong
     StrongStyle style{};
     bool sortsHand = false;  // holds its cards in order of rank, as the game shows the user's
+    // The stronger computer in place of the strong one, its own parts as `better` says (the
+    // strong computer's parts as `style` says).
+    bool stronger = false;
+    StrongerStyle better{};
 
     static Chooser strong() { return {true, true, false, {}}; }
+    static Chooser strongerOne() {
+        Chooser c = strong();
+        c.stronger = true;
+        return c;
+    }
+    StrongerStyle strongerStyle() const {
+        StrongerStyle s = better;
+        s.base = style;
+        return s;
+    }
     static Chooser fair() { return {false, false, false, {}}; }
     static Chooser looking() { return {false, false, true, {}}; }
 };
@@ -159,8 +174,9 @@ class Table {
             v.dealt = six[static_cast<std::size_t>(s)];
             if (c.sortsHand) sortByRank(v.dealt);
             if (c.strongKeep && onChoice) onChoice(v, true);
-            const Keep k = c.strongKeep      ? chooseStrongKeep(v, c.style)
-                           : c.looksAtTurnUp ? chooseKeep(v.dealt, turnUp, rules_)
+            const Keep k = c.strongKeep && c.stronger ? chooseStrongerKeep(v, c.strongerStyle())
+                           : c.strongKeep             ? chooseStrongKeep(v, c.style)
+                           : c.looksAtTurnUp          ? chooseKeep(v.dealt, turnUp, rules_)
                                              : chooseKeepByValue(v.dealt, v.selfBox, rules_);
             v.discards = k.discarded;
             kept[static_cast<std::size_t>(s)] = k.kept;
@@ -186,7 +202,9 @@ class Table {
             if (!mine.empty() && anyFits(mine, count)) {
                 if (c.strongPlay) {
                     if (onChoice) onChoice(views[static_cast<std::size_t>(turn)], false);
-                    card = chooseStrongCard(views[static_cast<std::size_t>(turn)], c.style);
+                    const TableView& v = views[static_cast<std::size_t>(turn)];
+                    card = c.stronger ? chooseStrongerCard(v, c.strongerStyle())
+                                      : chooseStrongCard(v, c.style);
                 } else {
                     const int pos = chooseMyCard(mine, count, sequence);
                     card = mine[static_cast<std::size_t>(pos - 1)];

@@ -11,6 +11,7 @@
 #include "record/table_view.hpp"
 #include "rules/shuffle.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/journal_moves.hpp"
 #include "support/scripted_user.hpp"
@@ -105,8 +106,8 @@ GameRecord withTheUnseenChanged(const GameRecord& r, Player p) {
     return changed;
 }
 
-// At every key of strong games, each player's view, the strong computer's keep and its card
-// are the same whatever the cards that player cannot see.
+// At every key of strong games, each player's view, the strong and the stronger computers'
+// keeps and cards are the same whatever the cards that player cannot see.
 TEST(StrongGame, TheViewHoldsNothingThePlayerCannotSee) {
     for (const RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
         const GameSettings settings = strongGame(rules, kShortGame);
@@ -127,8 +128,10 @@ TEST(StrongGame, TheViewHoldsNothingThePlayerCannotSee) {
                 EXPECT_EQ(view.box, alike.box);
                 if (r.hand[p].size() == 6) {
                     EXPECT_EQ(chooseStrongKeep(view).kept, chooseStrongKeep(alike).kept);
+                    EXPECT_EQ(chooseStrongerKeep(view).kept, chooseStrongerKeep(alike).kept);
                 } else if (!r.unplayed[p].empty() && r.turnUpShown) {
                     EXPECT_EQ(chooseStrongCard(view), chooseStrongCard(alike));
+                    EXPECT_EQ(chooseStrongerCard(view), chooseStrongerCard(alike));
                     ++inThePlay;
                 }
                 ++compared;

@@ -9,6 +9,7 @@
 
 #include "rules/keep.hpp"
 #include "rules/pegging.hpp"
+#include "rules/stronger.hpp"
 
 namespace crib::analyze {
 
@@ -378,7 +379,7 @@ std::string keepAnswer(const Request& r) {
 
 std::string playAnswer(const Request& r) {
     const TableView& v = r.view;
-    const StrongPlay p = strongPlays(v);
+    const StrongPlay p = strongerPlays(v);
     const PlayState s = playState(v);
     const bool toWin = !p.cards.empty() && p.cards[0].chance >= 0;
     std::vector<std::size_t> order(p.cards.size());

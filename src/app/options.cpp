@@ -14,6 +14,17 @@ namespace {
 
 std::string noProblem() { return {}; }
 
+// The config file's key of the view, and its values: the screen (nullopt inside), or the
+// lines with their cards' words.
+constexpr std::string_view kDisplayKey = "display";
+bool displayNamed(std::string_view value, std::optional<CardWords>& shown) {
+    shown.reset();
+    if (value == "screen") return true;
+    if (value == "lines") shown = CardWords::Long;
+    if (value.starts_with("lines-")) shown = cardWordsNamed(value.substr(6));
+    return shown.has_value();
+}
+
 // The options in the order the usage line and --help give them. A new option is a row: the
 // parser, the usage and --help take it from here.
 constexpr CommandOption kCommandLine[] = {
@@ -43,9 +54,19 @@ constexpr CommandOption kCommandLine[] = {
         .helps("a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"),
     gameOption("--standard")
         .sets("rules", "standard")
-        .helps("the standard rules: flushes score, his heels is the dealer's 2,\n"
-               "the other cuts, a cut gives the first box, play runs in any order"),
+        .helps("standard rules: flushes, 2 for a jack turned up to the dealer,\n"
+               "the other cuts, a cut for the first box, play runs in any order"),
     gameOption("--short").sets("length", "61").helps("a game to 61, once round the board"),
+    // The view: the session's alone, outside the table of settings (see Options::lines).
+    gameOption("--lines")
+        .value("W", Takes::OptionalValue)
+        .does(
+            [](Options& o, std::string_view words) {
+                o.lines = words.empty() ? std::optional(CardWords::Long) : cardWordsNamed(words);
+                return o.lines ? noProblem() : "takes long, short or symbols";
+            },
+            "long, short or symbols")
+        .helps("the game in plain lines; --lines=short or =symbols: cards as 4h"),
     gameOption("--pace").value("P").sets("pace").helps(
         "slow, normal or fast: how long messages stand and pegs take"),
     gameOption("--fair")
@@ -102,9 +123,8 @@ constexpr std::size_t kHelpColumn = 15;  // where the words of --help's options 
 // The rules side by side, the keys in full and the files are in the manual page.
 constexpr std::string_view kHelpEnd =
     "Defaults: ~/.config/crib/config ($XDG_CONFIG_HOME/crib/config), lines such as\n"
-    "\"rules = standard\"; the command line overrides them. Keys: A to F and RETURN\n"
-    "pick a card, SPACE says go and goes on, digits and RETURN claim; Ctrl-L redraws,\n"
-    "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).\n";
+    "\"rules = standard\"; the command line overrides them. Keys, in full in crib(6):\n"
+    "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.\n";
 
 // "--help, --version and --stats": the names of the options of a kind.
 std::string namesOf(std::span<const CommandOption> table, OptionKind kind) {
@@ -197,7 +217,10 @@ const std::string& helpText() {
 GameSettings Options::settings() const {
     GameSettings s = over(defaults, SettingScope::Game);
     s = over(s, SettingScope::Session);
-    if (s.level == Level::Strong) s.fairKeep = true;
+    if (s.level == Level::Strong) {
+        s.fairKeep = true;
+        s.strongEngine = kNewStrongEngine;
+    }
     return s;
 }
 
@@ -212,6 +235,13 @@ bool Options::asksOtherTerms(const GameSettings& terms) const {
     for (const Setting& row : kSettings)
         if (row.scope == SettingScope::Game && gives(row) && !row.same(mine, terms)) return true;
     return false;
+}
+
+std::optional<CardWords> cardWordsNamed(std::string_view name) {
+    if (name == "long") return CardWords::Long;
+    if (name == "short") return CardWords::Short;
+    if (name == "symbols") return CardWords::Symbols;
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> seedNamed(std::string_view text) {
@@ -291,7 +321,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
                             "'");
             o.ask(*row, asked);
         }
-        if (option->take != nullptr && (hasValue || option->takes == Takes::Nothing)) {
+        if (option->takes == Takes::OptionalValue && !hasValue) value = {};
+        if (option->take != nullptr && (hasValue || option->takes == Takes::Nothing ||
+                                        option->takes == Takes::OptionalValue)) {
             const std::string problem = option->take(o, value);
             if (!problem.empty()) return fail(name + " " + problem);
         }
@@ -326,10 +358,21 @@ std::vector<std::string> applyConfig(Options& options, const store::ConfigReadin
         const Setting* row = findSetting(line.name);
         const auto before = std::find_if(set.begin(), set.end(),
                                          [&](const auto& s) { return s.first == line.name; });
-        if (row == nullptr) {
+        if (line.name == kDisplayKey && before == set.end()) {
+            // The view, the session's alone (see Options::lines), where the command line gave none.
+            set.emplace_back(line.name, line.line);
+            if (std::optional<CardWords> shown; displayNamed(line.value, shown)) {
+                if (!options.lines) options.lines = shown;
+            } else {
+                said.emplace_back(line.line, std::string(kDisplayKey) +
+                                                 " takes screen, lines, lines-short or "
+                                                 "lines-symbols, not " +
+                                                 store::inQuotes(line.value));
+            }
+        } else if (row == nullptr && line.name != kDisplayKey) {
             said.emplace_back(line.line, "unknown key " + store::inQuotes(line.name));
         } else if (before != set.end()) {
-            said.emplace_back(line.line, std::string(row->name) + " is set already, on line " +
+            said.emplace_back(line.line, std::string(line.name) + " is set already, on line " +
                                              std::to_string(before->second) +
                                              "; this line is left out");
         } else {

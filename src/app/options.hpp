@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "record/settings.hpp"
+#include "screen/lines_view.hpp"
 #include "store/config.hpp"
 #include "store/paths.hpp"
 
@@ -24,7 +25,11 @@ struct Options {
     std::optional<std::uint32_t> seed;      // --seed N: a game that can be played again
     std::optional<std::string> reviewFile;  // --review FILE; without FILE the latest game
     std::optional<std::string> resumeName;  // --resume NAME: that unfinished game (--games)
-    std::vector<std::string> words;         // --analyze POSITION: the words after it
+    // --lines[=long|short|symbols], or "display = lines..." in the config file: the game told
+    // in lines, its cards in those words. The view is the session's alone, outside the table
+    // of settings: neither the journal nor the results know which view played.
+    std::optional<CardWords> lines;
+    std::vector<std::string> words;  // --analyze POSITION: the words after it
 
     // The settings asked for: each of `given` stands in `asked`. The command line gives terms
     // of a new game (an unfinished game on other terms is set aside) and the session's hints
@@ -53,10 +58,11 @@ struct Options {
 // What an option of the command line is: an option of a game, an action that goes alone, or an
 // option of an action (`with`), which goes only with that action.
 enum class OptionKind { Game, Action, OfAction };
-// What follows its name: nothing, a value (the next word, or after '='), a file that may be
-// left out (the next word unless it is another option), or every word after it, which the
-// action reads itself.
-enum class Takes { Nothing, Value, OptionalFile, Rest };
+// What follows its name: nothing, a value (the next word, or after '='), a file that may
+// be left out (the next word unless it is another option), a value that may be left out
+// (only after '=': "--lines", "--lines=short"), or every word after it, which the action
+// reads itself.
+enum class Takes { Nothing, Value, OptionalFile, OptionalValue, Rest };
 
 // One option of the command line. The parser, the usage line and --help are made from these.
 struct CommandOption {
@@ -144,6 +150,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
 
 // A seed as the command line and the journal write it: a whole number from 0 to 4294967295.
 std::optional<std::uint32_t> seedNamed(std::string_view text);
+// How the lines name the cards, as --lines=... and the config's "display = lines-..." name it.
+std::optional<CardWords> cardWordsNamed(std::string_view name);
 
 // Folds the settings of a config file into `options`, under what the command line gave: the
 // rules, the length, the keep and the level become the defaults of a new game; hints and the

@@ -26,6 +26,10 @@ store::JournalOptions journalOptions(const GameSettings& settings,
     for (const Setting& row : kSettings)
         if (row.headerAtDefault || !row.isDefault(settings))
             options.emplace_back(row.name, row.text(settings));
+    // Which strong computer plays: named only for the stronger one, so that a journal of the
+    // first reads as it always did.
+    if (settings.level == Level::Strong && settings.strongEngine == StrongEngine::Stronger)
+        options.emplace_back("engine", "stronger");
     if (seed) options.emplace_back("seed", std::to_string(*seed));
     return options;
 }
@@ -34,12 +38,17 @@ JournalTerms termsOf(const store::JournalOptions& options) {
     JournalTerms terms;
     SettingSet read;
     bool seedRead = false;
+    bool engineRead = false;
     for (const auto& [name, value] : options) {
         bool fits = false;
         if (name == "seed") {
             terms.seed = seedNamed(value);
             fits = terms.seed.has_value() && !seedRead;
             seedRead = true;
+        } else if (name == "engine") {
+            fits = value == "stronger" && !engineRead;
+            if (fits) terms.settings.strongEngine = StrongEngine::Stronger;
+            engineRead = true;
         } else if (const Setting* row = findSetting(name)) {
             fits = !read[indexOf(*row)] && row->read(terms.settings, value);
             read.set(indexOf(*row));

@@ -114,7 +114,8 @@ class SavedGame {
 
 // A line for each unfinished game in the state folder, the one played last first: its
 // journal's name, when it began, the scores, its terms, and whether it is in play elsewhere;
-// for --games. Reads only: no lock is taken, nothing is written.
+// for --games. Nothing is written, and no lock held beyond the moment of trying one (to tell a
+// game in play elsewhere).
 std::vector<std::string> unfinishedGames(const std::filesystem::path& folder);
 
 // The result of a finished game, for the results file.

@@ -17,6 +17,7 @@ class Session::Link : public RecordSink {
 
     void change(const SettingChange& c) override { applySetting(*game_, c); }
     void live(std::size_t replayed) override {
+        front_.live(replayed > 0);
         for (const SettingChange& c : saved_.goLive(replayed)) applySetting(*game_, c);
     }
     void open() override {

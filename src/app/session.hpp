@@ -35,6 +35,9 @@ class Front {
     // The first screen is out and the game is about to take its first key: the place to open
     // what can wait for it, around the saved game's files (which `files` makes).
     virtual void firstScreenOut(const std::function<void()>& files) { files(); }
+    // The replay of the journal is over and the player takes over; `resumed` when there was
+    // one to replay.
+    virtual void live(bool /*resumed*/) {}
     // The session is over: what the game wrote is sent, and the terminal put back.
     virtual void finish() {}
 };

@@ -8,13 +8,17 @@
 #include "rules/keep_value.hpp"
 #include "rules/pegging.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 
 namespace crib {
 
 Keep Game::computerKeep() const {
     const std::array<Card, 6> six = record.hand[Player::Computer].first<6>();
-    if (settings_.level == Level::Strong)
-        return chooseStrongKeep(tableView(record, settings_, Player::Computer));
+    if (settings_.level == Level::Strong) {
+        const TableView view = tableView(record, settings_, Player::Computer);
+        return settings_.strongEngine == StrongEngine::Stronger ? chooseStrongerKeep(view)
+                                                                : chooseStrongKeep(view);
+    }
     if (settings_.fairKeep)
         return chooseKeepByValue(six, record.boxOwner == Player::Computer, settings_.rules);
     return chooseKeep(six, record.turnUp, settings_.rules);
@@ -22,9 +26,12 @@ Keep Game::computerKeep() const {
 
 int Game::computerCard() const {
     const CardRow<4>& unplayed = record.unplayed[Player::Computer];
-    if (settings_.level == Level::Strong)
-        return unplayed.positionOf(
-            chooseStrongCard(tableView(record, settings_, Player::Computer)));
+    if (settings_.level == Level::Strong) {
+        const TableView view = tableView(record, settings_, Player::Computer);
+        return unplayed.positionOf(settings_.strongEngine == StrongEngine::Stronger
+                                       ? chooseStrongerCard(view)
+                                       : chooseStrongCard(view));
+    }
     return chooseMyCard(unplayed.cards(), record.count, record.sequence.cards());
 }
 

@@ -15,13 +15,6 @@ namespace crib {
 
 namespace {
 
-// A keep's value to one decimal: "12.3", "-0.5".
-std::string valueText(double value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
 // The key as a card of the six, 1 to 6 for A to F (small letters too); 0 for other keys.
 int discardLetter(int key) {
     if (key >= 'A' && key <= 'F') return key - 'A' + 1;
@@ -31,17 +24,12 @@ int discardLetter(int key) {
 
 }  // namespace
 
-std::string Game::keepHint(int chosen) {
+Hint Game::keepHint(int chosen) {
     const std::array<Card, 6> six = record.hand[Player::User].first<6>();
     const KeepValues values = keepValues(six, record.boxOwner == Player::User, settings_.rules);
-    const Keep best = keepOf(six, values.best);
-    std::string text = "BEST KEEP";
-    for (Card c : best.kept) {
-        text += ' ';
-        text += cardName(c);
-    }
-    text += " WORTH ";
-    text += valueText(values.keeps[static_cast<std::size_t>(values.best)].value());
+    Hint hint;
+    hint.keep = keepOf(six, values.best).kept;
+    hint.value = values.keeps[static_cast<std::size_t>(values.best)].value();
     if (chosen != 0) {
         // The best of the keeps that send the card chosen so far to the box.
         int bestWith = -1;
@@ -52,12 +40,10 @@ std::string Game::keepHint(int chosen) {
                                     values.keeps[static_cast<std::size_t>(bestWith)].valueTotal)
                 bestWith = k;
         }
-        text += "  WITH ";
-        text += cardName(six[static_cast<std::size_t>(chosen - 1)]);
-        text += " OUT ";
-        text += valueText(values.keeps[static_cast<std::size_t>(bestWith)].value());
+        hint.out = six[static_cast<std::size_t>(chosen - 1)];
+        hint.outValue = values.keeps[static_cast<std::size_t>(bestWith)].value();
     }
-    return text;
+    return hint;
 }
 
 // Returns the positions (1 to 6) of the two cards chosen, once they are sent to the box; every

@@ -130,7 +130,7 @@ int Game::readKey() {
     return key;
 }
 
-int Game::readKeyOrHint(const std::function<std::string()>& hint) {
+int Game::readKeyOrHint(const std::function<Hint()>& hint) {
     int key = readKey();
     if (!settings_.hints || key != keys::kHint) return key;
     while (key == keys::kHint) {

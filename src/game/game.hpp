@@ -111,13 +111,13 @@ class Game {
     std::pair<int, int> chooseDiscards();
     // A key at a prompt that answers the '?' key with a hint when hints are on: the hint
     // stands below the cards, the prompt as it was, until the next key, which is the answer.
-    int readKeyOrHint(const std::function<std::string()>& hint);
+    int readKeyOrHint(const std::function<Hint()>& hint);
     // The hints: the best keep of the six (with the value of the best keep that discards the
-    // card chosen so far, 1 to 6, if any), and the strong computer's card for the user, with
+    // card chosen so far, 1 to 6, if any), and the stronger computer's card for the user, with
     // the margin each card is worth over the rest of the play (and the card picked so far,
     // 1 to 4, if any).
-    std::string keepHint(int chosen);
-    std::string playHint(int picked);
+    Hint keepHint(int chosen);
+    Hint playHint(int picked);
     // A message that keeps the pause of the last one, shown as say shows it, with the keys
     // typed before it stood on the screen dropped: those typed during its pause are kept.
     void sayDroppingTypedAhead(const Message& m);

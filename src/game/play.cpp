@@ -11,27 +11,12 @@
 #include "record/table_view.hpp"
 #include "rules/pegging.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "screen/card_pictures.hpp"
 
 namespace crib {
 
 namespace {
-
-std::string letter(int position) { return std::string(1, static_cast<char>('A' + position - 1)); }
-
-// A margin in points with its sign, to one decimal: "+1.3", "-0.5".
-std::string marginText(double margin) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%+.1f", margin);
-    return text;
-}
-
-// A chance of winning in whole per cent: "54%".
-std::string chanceText(double chance) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.0f%%", 100 * chance);
-    return text;
-}
 
 // The position named by a key, 0 when it names no unplayed card.
 int chosenPosition(int key, int left) {
@@ -95,27 +80,28 @@ void Game::play() {
     view_.clearTable();
 }
 
-std::string Game::playHint(int picked) {
+Hint Game::playHint(int picked) {
     const CardRow<4>& userCards = record.unplayed[Player::User];
-    const StrongPlay play = strongPlays(tableView(record, settings_, Player::User));
-    if (play.best < 0) return "NO CARD FITS - THE SPACE BAR SAYS GO";
+    const StrongPlay play = strongerPlays(tableView(record, settings_, Player::User));
+    Hint hint;
+    if (play.best < 0) {
+        hint.kind = Hint::Kind::NoCardFits;
+        return hint;
+    }
+    hint.kind = Hint::Kind::Play;
     // Each card: its letter, its name, and its margin, or near the end its chance to win.
-    const bool byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;
-    auto cardText = [&](const StrongCardValue& v) {
-        return letter(userCards.positionOf(v.card)) + " " + cardName(v.card) + " " +
-               (byChance ? chanceText(v.chance) : marginText(v.margin));
+    hint.byChance = play.cards[static_cast<std::size_t>(play.best)].chance >= 0;
+    auto item = [&](const StrongCardValue& v) {
+        return HintCard{userCards.positionOf(v.card), v.card, hint.byChance ? v.chance : v.margin};
     };
     const StrongCardValue& best = play.cards[static_cast<std::size_t>(play.best)];
-    std::string text = "BEST PLAY " + cardText(best);
-    text += byChance ? " TO WIN" : " IN THE PLAY";
-    if (picked != 0) {
-        for (const StrongCardValue& v : play.cards)
-            if (v.card == userCards[picked - 1]) text += "  WITH " + cardText(v);
-        return text;
+    hint.best = item(best);
+    hint.picked = picked != 0;
+    for (const StrongCardValue& v : play.cards) {
+        if (hint.picked ? v.card == userCards[picked - 1] : !(v.card == best.card))
+            hint.others.push_back(item(v));
     }
-    for (const StrongCardValue& v : play.cards)
-        if (!(v.card == best.card)) text += "  " + cardText(v);
-    return text;
+    return hint;
 }
 
 void Game::computerTurn() {

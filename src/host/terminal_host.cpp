@@ -42,6 +42,7 @@ struct Session {
     struct termios saved {};
     int outFd = 1;
     bool pasteOn = false;
+    bool lines = false;                  // the terminal's own line ends kept, for the game's lines
     volatile sig_atomic_t active = 0;    // a host exists
     volatile sig_atomic_t raw = 0;       // the settings are changed
     volatile sig_atomic_t drew = 0;      // the screen was written to
@@ -117,7 +118,7 @@ void enterRaw() {
     // ISIG stays on so that Ctrl-C, Ctrl-\ and Ctrl-Z still send their signals.
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK | BRKINT);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the game writes its own CR LF
+    if (!session.lines) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the game writes CR LF
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -267,7 +268,7 @@ void restoreTerminal() noexcept {
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
+TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd, Output output)
     : tones_(std::move(tones)),
       inFd_(inFd),
       outFd_(outFd),
@@ -275,14 +276,16 @@ TerminalHost::TerminalHost(std::unique_ptr<TonePort> tones, int inFd, int outFd)
       outIsTty_(::isatty(outFd) == 1),
       style_(glyphStyleFromEnvironment()),
       painter_(style_),
-      decoder_(style_.utf8) {
+      decoder_(style_.utf8),
+      lines_(output == Output::Lines) {
     if (session.active) throw std::logic_error("one terminal host at a time");
     if (!tones_) tones_ = std::make_unique<SilentTonePort>();
 
     session = Session{};
     session.outFd = outFd;
     if (inIsTty_ && ::tcgetattr(inFd, &session.saved) == 0) session.ttyFd = inFd;
-    session.pasteOn = inIsTty_ && outIsTty_;
+    session.pasteOn = inIsTty_ && outIsTty_ && !lines_;
+    session.lines = lines_;
     session.active = 1;
 
     static bool registered = false;
@@ -325,6 +328,10 @@ void TerminalHost::setTonePort(std::unique_ptr<TonePort> tones) {
 }
 
 void TerminalHost::write(std::string_view bytes) {
+    if (lines_) {
+        out_ += bytes;
+        return;
+    }
     screen_.feed(bytes);
     dirty_ = true;
 }
@@ -332,6 +339,11 @@ void TerminalHost::write(std::string_view bytes) {
 // While the notice of a window too small stands, nothing of the game goes out: the repaint
 // when the window is large again brings the terminal up to date.
 void TerminalHost::flush() {
+    if (lines_) {
+        if (!out_.empty() && !session.restored) writeAll(outFd_, out_);
+        out_.clear();
+        return;
+    }
     const bool showing = !tooSmall_ && !session.restored;
     if (dirty_ && showing) painter_.update(screen_, out_);
     dirty_ = false;
@@ -349,7 +361,7 @@ void TerminalHost::finish() {
 }
 
 bool TerminalHost::windowTooSmall(TerminalSize& size) const {
-    if (!outIsTty_) return false;
+    if (!outIsTty_ || lines_) return false;
     const auto s = terminalSize(outFd_);
     if (!s) return false;
     size = *s;
@@ -359,7 +371,7 @@ bool TerminalHost::windowTooSmall(TerminalSize& size) const {
 // The whole screen, for a terminal whose state is not known: after a resize, a continue or
 // Ctrl-L. What the game wrote since the last flush goes with it.
 void TerminalHost::repaint() {
-    if (session.restored) return;
+    if (session.restored || lines_) return;
     TerminalSize size;
     std::string paint = session.pasteOn ? std::string(kPasteOn) : std::string();
     out_.clear();
@@ -483,6 +495,21 @@ int TerminalHost::readKey() {
                 continue;
             }
             if (tooSmall_) continue;  // keys typed blind while the notice stands
+            if (lines_) {
+                // A line end is RETURN, also from a file or a pipe, and CR LF is one.
+                const bool wasReturn = afterReturn_;
+                afterReturn_ = key == '\r';
+                if (key == '\n' && wasReturn) continue;
+                const int k = key == '\n' ? '\r' : key;
+                if (answer_) {
+                    if (const std::string text = answer_(k); !text.empty()) {
+                        out_ += text;
+                        flush();
+                        continue;
+                    }
+                }
+                return k;
+            }
             return key;
         }
         if (inputEnded_) throw InputEnded();
@@ -499,6 +526,9 @@ int TerminalHost::readKey() {
 // terminal are taken in as they come, so that a lone Escape is told from the start of a
 // sequence by when its bytes came, not by when the game got round to reading them.
 void TerminalHost::wait(long counts) {
+    // The lines keep no one waiting, and go out together at the next key read: one write for
+    // all that happened since the last.
+    if (lines_) return;
     flush();
     if (counts <= 0) return;
     const auto now = [] {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,8 +67,13 @@ class TerminalHost : public Host {
     static constexpr int kMinCols = 80;
     static constexpr int kMinRows = 24;
 
+    // What the host sends: the game's screen, translated and painted, or the game's lines as
+    // they are written (see LineHost).
+    enum class Output { Screen, Lines };
+
     // One terminal host per process. Keys come from inFd, the screen goes to outFd.
-    explicit TerminalHost(std::unique_ptr<TonePort> tones = nullptr, int inFd = 0, int outFd = 1);
+    explicit TerminalHost(std::unique_ptr<TonePort> tones = nullptr, int inFd = 0, int outFd = 1,
+                          Output output = Output::Screen);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -88,6 +94,13 @@ class TerminalHost : public Host {
     void flush() override;
     // The end of the session: flush, then restoreTerminal().
     void finish();
+
+  protected:
+    // The lines' own keys: answer(key) is the text a key says at once, without the game, or
+    // empty for a key of the game's.
+    void answerKeys(std::function<std::string(int)> answer) { answer_ = std::move(answer); }
+    // What the game has written and not yet sent, dropped.
+    void dropWritten() { out_.clear(); }
 
   private:
     bool handleSignals();
@@ -112,7 +125,10 @@ class TerminalHost : public Host {
     bool dirty_ = false;    // the game has written since the last flush
     std::deque<int> keys_;  // decoded keys not yet read
     bool inputEnded_ = false;
-    bool tooSmall_ = false;  // the window cannot hold the layout: a notice stands instead
+    bool tooSmall_ = false;     // the window cannot hold the layout: a notice stands instead
+    bool lines_ = false;        // the game's lines go out as written
+    bool afterReturn_ = false;  // the last byte was a carriage return
+    std::function<std::string(int)> answer_;
 };
 
 }  // namespace crib

@@ -37,6 +37,10 @@ struct GameSettings {
     bool hints = false;
     // How well the computer plays.
     Level level = Level::Normal;
+    // At the strong level, which strong computer: a game's journal names the stronger one; one
+    // that names none was begun with the first. Not a row of the table below: the journal's
+    // header alone keeps it.
+    StrongEngine strongEngine = StrongEngine::First;
     // How long the waits last: the host's business, never the flow's.
     Pace pace = Pace::Normal;
 

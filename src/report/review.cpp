@@ -8,6 +8,7 @@
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 
 namespace crib::report {
 
@@ -61,8 +62,8 @@ std::string claimText(const HandHistory::Claim& claim) {
     return text;
 }
 
-// A card the user played beside the strong computer's best at that moment, by the measure the
-// hint shows at that moment: the chance of winning when the end is in reach, else the points
+// A card the user played beside the stronger computer's best at that moment, by the measure
+// the hint shows at that moment: the chance of winning when the end is in reach, else the points
 // each is expected to make over the rest of the play.
 struct PlayWeighed {
     Card played;
@@ -78,7 +79,7 @@ struct PlayWeighed {
 constexpr double kSameWorth = 0.05;
 
 PlayWeighed weighPlay(const UserPlay& play) {
-    const StrongPlay weighed = strongPlays(play.view);
+    const StrongPlay weighed = strongerPlays(play.view);
     PlayWeighed w{play.card, play.card};
     if (weighed.best < 0) return w;
     const StrongCardValue& best = weighed.cards[static_cast<std::size_t>(weighed.best)];

@@ -1,7 +1,7 @@
 #pragma once
 // The review of a game: hand by hand, the user's six cards, the keep and what it was worth,
 // the best keep and its worth, the claims against the true counts and the pegging, and each
-// card the user played beside the strong computer's best at that moment, by the hint's own
+// card the user played beside the stronger computer's best at that moment, by the hint's own
 // measure: near the end the chance to win it gave, elsewhere the points it was expected to give
 // away; then the totals. Made from the record of a game played back from
 // its journal.

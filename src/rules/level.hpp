@@ -11,4 +11,15 @@ enum class Level {
              // game, for its chance of winning
 };
 
+// Which strong computer plays a game at the strong level. A game keeps the one it began with,
+// so that a game begun before the stronger one came plays on as it began.
+enum class StrongEngine {
+    First,     // keeps and plays by the points, the other's cards any it could hold
+    Stronger,  // reads the other's hand from its keep and its plays, weighs a keep's play
+               // against the fours a good player keeps, plays to win from further off the end
+};
+
+// The strong computer of a game begun now.
+inline constexpr StrongEngine kNewStrongEngine = StrongEngine::Stronger;
+
 }  // namespace crib

@@ -65,14 +65,10 @@ std::uint64_t seedOf(const TableView& v, int purpose) {
     f.add(v.winningScore - v.selfScore);
     f.add(v.winningScore - v.otherScore);
     f.add(v.selfBox ? 1 : 0);
-    // The cards as a set: the order they lie in the hand is no part of the position.
-    auto byCard = [](Card a, Card b) { return a.rank * 8 + a.suit < b.rank * 8 + b.suit; };
-    std::array<Card, 6> dealt = v.dealt;
-    std::sort(dealt.begin(), dealt.end(), byCard);
-    std::array<Card, 2> discards = v.discards;
-    std::sort(discards.begin(), discards.end(), byCard);
-    for (Card c : dealt) f.add(c);
-    for (Card c : discards) f.add(c);
+    // The cards in the order dealt, as the games this computer played were drawn: a game of
+    // it taken up again replays exactly.
+    for (Card c : v.dealt) f.add(c);
+    for (Card c : v.discards) f.add(c);
     f.add(v.turnUp);
     for (const PlayEvent& e : v.play) {
         f.add(e.bySelf ? 1 : 0);

@@ -2,6 +2,7 @@
 
 #include "screen/screen_view.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "rules/pegging.hpp"
@@ -24,7 +25,57 @@ std::string playRange(int left) {
     return "(A to " + letter(left) + ")";
 }
 
+// A keep's value to one decimal: "12.3", "-0.5".
+std::string valueText(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// A margin in points with its sign, to one decimal: "+1.3", "-0.5".
+std::string marginText(double margin) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%+.1f", margin);
+    return text;
+}
+
+// A chance of winning in whole per cent: "54%".
+std::string chanceText(double chance) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", 100 * chance);
+    return text;
+}
+
 }  // namespace
+
+std::string ScreenView::hintWords(const Hint& hint) {
+    if (hint.kind == Hint::Kind::NoCardFits) return "NO CARD FITS - THE SPACE BAR SAYS GO";
+    if (hint.kind == Hint::Kind::Keep) {
+        std::string text = "BEST KEEP";
+        for (Card c : hint.keep) {
+            text += ' ';
+            text += cardName(c);
+        }
+        text += " WORTH ";
+        text += valueText(hint.value);
+        if (hint.out) {
+            text += "  WITH ";
+            text += cardName(*hint.out);
+            text += " OUT ";
+            text += valueText(hint.outValue);
+        }
+        return text;
+    }
+    // Each card: its letter, its name, and its margin, or near the end its chance to win.
+    auto cardText = [&](const HintCard& v) {
+        return letter(v.letter) + " " + cardName(v.card) + " " +
+               (hint.byChance ? chanceText(v.figure) : marginText(v.figure));
+    };
+    std::string text = "BEST PLAY " + cardText(hint.best);
+    text += hint.byChance ? " TO WIN" : " IN THE PLAY";
+    for (const HintCard& v : hint.others) text += (hint.picked ? "  WITH " : "  ") + cardText(v);
+    return text;
+}
 
 std::string ScreenView::words(const Message& m) {
     switch (m.what) {

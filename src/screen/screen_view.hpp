@@ -53,7 +53,9 @@ class ScreenView : public View {
     void beforeTotal() override;
     void echoClaimDigit(int which, int key) override { screen_.echoClaimDigit(which, key); }
     void askClaimConfirmation(int) override { screen_.askClaimConfirmation(); }
-    void showHint(std::string_view text) override { screen_.showHint(text); }
+    void showHint(const Hint& hint) override { screen_.showHint(hintWords(hint)); }
+    // The hint row's text of a hint.
+    static std::string hintWords(const Hint& hint);
     void clearHint() override { screen_.clearHint(); }
 
     Screen& screen() { return screen_; }

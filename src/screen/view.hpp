@@ -4,10 +4,12 @@
 // in their frame with their pauses, and the lines (lines_view), which tell each event once in
 // plain words. The flow never knows which view it talks to; each view's words live in it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/host.hpp"
 #include "record/player.hpp"
@@ -103,6 +105,27 @@ struct Message {
     std::string_view text;
 };
 
+// A hint: the best keep of the six with its value (and, once a card is chosen, the best value
+// of a keep without it), or the card to play with what each card is worth: its margin in points
+// over the rest of the play or, near the end of the game, its chance to win.
+struct HintCard {
+    int letter = 0;  // its place among the user's cards, from 1
+    Card card;
+    double figure = 0;  // a margin in points, or a chance from 0 to 1
+};
+struct Hint {
+    enum class Kind { Keep, Play, NoCardFits } kind = Kind::Keep;
+    std::array<Card, 4> keep{};
+    double value = 0;
+    std::optional<Card> out;  // the card chosen so far, sent to the box
+    double outValue = 0;
+    bool byChance = false;  // the figures are chances to win
+    HintCard best;
+    // The other cards, or with picked the card picked so far.
+    std::vector<HintCard> others;
+    bool picked = false;
+};
+
 // Which cards a row shows.
 enum class Row : std::uint8_t {
     UserSix,       // the user's six as dealt, sorted, or again after a cancel
@@ -169,7 +192,7 @@ class View {
     virtual void askClaimConfirmation(int claim) = 0;
 
     // A hint, until it is cleared.
-    virtual void showHint(std::string_view text) = 0;
+    virtual void showHint(const Hint& hint) = 0;
     virtual void clearHint() = 0;
 
     // The game as it stands, before every key the game reads.

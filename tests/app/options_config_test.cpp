@@ -242,7 +242,7 @@ TEST(ConfigOptions, TheFileNeverSetsAnUnfinishedGameAsideTheCommandLineDoes) {
     EXPECT_EQ(strong.settings.level, Level::Strong);
     EXPECT_EQ(unfinishedOptions(home),
               (std::vector<std::string>{"rules house", "length 121", "keep fair", "hints on",
-                                        "pace slow", "level strong"}));
+                                        "pace slow", "level strong", "engine stronger"}));
 }
 
 TEST(ConfigOptions, TheLevelIsKeptWithTheGame) {
@@ -403,7 +403,8 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
 
     EXPECT_EQ(usageOf(table),
               "usage: crib [--new] [--again N] [--resume G] [--seed N] [--standard] [--short]\n"
-              "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
+              "            [--lines] [--pace slow|normal|fast] [--fair] [--level normal|strong]\n"
+              "            [--hints]\n"
               "       crib --stats | --games | --review [FILE] [--json] | --analyze | --help |\n"
               "            --version\n");
     const std::string help = helpOf(table);
@@ -418,7 +419,7 @@ TEST(ConfigOptions, ARowAddedToTheTableIsReadShownAndListed) {
 // What --help says of each option, its lines joined; and the usage line, word for word.
 TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(usageText(),
-              "usage: crib [--new] [--resume G] [--seed N] [--standard] [--short]\n"
+              "usage: crib [--new] [--resume G] [--seed N] [--standard] [--short] [--lines]\n"
               "            [--pace slow|normal|fast] [--fair] [--level normal|strong] [--hints]\n"
               "       crib --stats | --games | --review [FILE] | --analyze | --help | --version\n");
     struct Case {
@@ -430,8 +431,8 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
         {"--resume G", "the unfinished game G (as --games names it), not the latest one"},
         {"--seed N", "a new game from shuffles seeded N, N+1 ... (0 to 4294967295)"},
         {"--standard",
-         "the standard rules: flushes score, his heels is the dealer's 2, the other cuts, a cut "
-         "gives the first box, play runs in any order"},
+         "standard rules: flushes, 2 for a jack turned up to the dealer, the other cuts, a cut for "
+         "the first box, play runs in any order"},
         {"--short", "a game to 61, once round the board"},
         {"--pace P", "slow, normal or fast: how long messages stand and pegs take"},
         {"--fair", "the computer keeps its cards without a look at the turn-up"},
@@ -439,6 +440,7 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
          "normal: the game's own computer; strong: one that sees only what a player sees, plays "
          "for the best margin and its chance to win"},
         {"--hints", "? at the discards and in the play tells the best choice"},
+        {"--lines", "the game in plain lines; --lines=short or =symbols: cards as 4h"},
         {"--stats", "the results of the games finished so far"},
         {"--games", "the unfinished games: when each began, the scores, the terms"},
         {"--review", "each hand of the last game (or of the journal FILE) told again"},
@@ -463,7 +465,52 @@ TEST(ConfigOptions, HelpSaysWhatEachOptionMeans) {
     EXPECT_EQ(lines[3],
               "Two-handed cribbage to 121 against the computer, in a terminal of 80x24 or more.");
     EXPECT_EQ(lines.back(),
-              "Ctrl-Z suspends, Ctrl-C quits. Games are saved as played. More in crib(6).");
+              "A to F, RETURN, SPACE and digits; Ctrl-L redraws, Ctrl-Z suspends, Ctrl-C quits.");
+}
+
+}  // namespace
+}  // namespace crib
+
+namespace crib {
+namespace {
+
+// The view: --lines (its cards' words after '='), or the config file's display, which the
+// command line overrides; it is the session's alone, so no setting of the table moves.
+TEST(ConfigOptions, TheLinesFromTheCommandLineOrTheConfigFile) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string config;
+        std::optional<CardWords> lines;
+        std::string error;     // of the command line
+        std::size_t said = 0;  // lines the config file left out
+    };
+    const Case cases[] = {
+        {{}, "", std::nullopt, ""},
+        {{"--lines"}, "", CardWords::Long, ""},
+        {{"--lines=short"}, "", CardWords::Short, ""},
+        {{"--lines=symbols", "--seed", "3"}, "", CardWords::Symbols, ""},
+        {{"--lines=loud"}, "", std::nullopt, "--lines takes long, short or symbols"},
+        {{"--lines", "--lines"}, "", std::nullopt, "--lines is given twice"},
+        {{"--stats", "--lines"}, "", std::nullopt, "--stats goes alone, without --lines"},
+        {{}, "display = lines\n", CardWords::Long, ""},
+        {{}, "display = lines-short\n", CardWords::Short, ""},
+        {{}, "display = screen\n", std::nullopt, ""},
+        {{"--lines=symbols"}, "display = lines-short\n", CardWords::Symbols, ""},
+        {{}, "display = braille\n", std::nullopt, "", 1},
+        {{}, "display = lines\ndisplay = screen\n", CardWords::Long, "", 1},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        const ParsedOptions parsed = parseOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error) << line;
+        if (!c.error.empty()) continue;
+        Options o = parsed.options;
+        const auto said = applyConfig(o, store::parseConfig(c.config), "config");
+        EXPECT_EQ(said.size(), c.said) << line << c.config;
+        EXPECT_EQ(o.lines, c.lines) << line << c.config;
+        EXPECT_FALSE(o.asksOtherTerms(GameSettings{})) << line << c.config;
+    }
 }
 
 }  // namespace

@@ -575,6 +575,69 @@ TEST(SavedGame, HintsSwitchedOnResumeReplayUnderTheSettingOfEachKey) {
     EXPECT_EQ(reviewed.replayed, store::readJournal(journal).journal.records.size());
 }
 
+// The note beside the message frame that the '?' key gives hints stands on every start with
+// hints on: at a resume that turns them on, and at the next resume, which keeps them from the
+// journal; a game that never had them never shows it.
+TEST(SavedGame, TheHintsNoteStandsAfterEachResumeWithHintsOn) {
+    auto noted = [](const Played& p) {
+        return p.screen.find("HINTS") != std::string::npos &&
+               p.screen.find("KEY ?") != std::string::npos;
+    };
+    const Options seeded = parseOptions({"--seed", "61"}).options;
+    ScratchFolder home;
+    const Played first = playFor(seeded, envIn(home), 30);
+    ASSERT_FALSE(first.over);
+    EXPECT_FALSE(noted(first));
+    EXPECT_FALSE(noted(playFor({}, envIn(home), 0)));  // cut off again at once, hints still off
+    const Options hintsOn = parseOptions({"--hints"}).options;
+    const Played turnedOn = playFor(hintsOn, envIn(home), 25);
+    ASSERT_FALSE(turnedOn.over);
+    EXPECT_TRUE(noted(turnedOn)) << turnedOn.screen;
+    const Played kept = playFor({}, envIn(home), 25);  // two cut-offs in a row: kept
+    ASSERT_FALSE(kept.over);
+    EXPECT_TRUE(noted(kept)) << kept.screen;
+    const Played again = playFor({}, envIn(home), 0);
+    EXPECT_TRUE(noted(again)) << again.screen;
+    EXPECT_EQ(again.record.score, kept.record.score);
+}
+
+// A strong game's journal names the stronger computer that played it and replays with it; a
+// journal that names none was begun with the first strong computer and goes on with it.
+TEST(SavedGame, TheJournalNamesTheStrongComputerThatPlaysTheGame) {
+    ScratchFolder home;
+    const Played played =
+        playFor(parseOptions({"--seed", "31", "--level", "strong"}).options, envIn(home), 100000);
+    ASSERT_TRUE(played.over);
+    const auto files = journalsIn(home);
+    ASSERT_EQ(files.size(), 1u);
+    store::Journal journal = store::readJournal(files[0]).journal;
+    const auto named = [](const store::Journal& j) {
+        return std::count(j.options.begin(), j.options.end(),
+                          std::pair<std::string, std::string>{"engine", "stronger"});
+    };
+    EXPECT_EQ(named(journal), 1);
+    const JournalTerms terms = termsOf(journal.options);
+    EXPECT_EQ(terms.settings.level, Level::Strong);
+    EXPECT_EQ(terms.settings.strongEngine, StrongEngine::Stronger);
+    const ReviewedGame replayed = reviewJournal(journal, terms.settings);
+    EXPECT_EQ(replayed.record.score, played.record.score);
+    EXPECT_EQ(replayed.record.history.size(), played.record.history.size());
+
+    // The same journal without the line, as the game wrote them before: the first computer.
+    std::erase_if(journal.options, [](const auto& o) { return o.first == "engine"; });
+    const JournalTerms before = termsOf(journal.options);
+    EXPECT_EQ(before.settings.level, Level::Strong);
+    EXPECT_EQ(before.settings.strongEngine, StrongEngine::First);
+    store::Journal rewritten = journal;
+    rewritten.options = journalOptions(before.settings, std::nullopt);
+    EXPECT_EQ(named(rewritten), 0) << "a game of the first computer keeps its journal as it was";
+    // The normal level names no strong computer.
+    GameSettings normal;
+    normal.strongEngine = StrongEngine::Stronger;
+    rewritten.options = journalOptions(normal, std::nullopt);
+    EXPECT_EQ(named(rewritten), 0);
+}
+
 TEST(SavedGame, TheResultOfAFinishedGameIsKept) {
     ScratchFolder home;
     const Played played = playFor({}, envIn(home), 100000);

@@ -1,5 +1,5 @@
 # Hearts and diamonds in red, clubs and spades and everything else in the default colour;
-# NO_COLOR (and TERM=dumb) turn the red off. The suits show once the game has dealt cards:
+# NO_COLOR turns the red off. The suits show once the game has dealt cards:
 # when no card is on the screen within the time limit, only the absence of any other colour
 # is checked here (the translation's unit test covers the red suits themselves).
 source "$(dirname "$0")/lib.bash" "$1"
@@ -48,16 +48,12 @@ judge() {
     END { print redok, blackok, wrong }'
 }
 
-# Three games side by side on one server, each its own session: "e2e" in colour, "plain"
-# under NO_COLOR, "dumb" under TERM=dumb; each with a state folder of its own (a second game
-# beside one in play on the same folder is refused).
+# Two games side by side on one server, each its own session: "e2e" in colour, "plain"
+# under NO_COLOR; each with a state folder of its own (a second game beside one in play on
+# the same folder is refused).
 start_pane 80x24 "$(run_script colour LC_ALL=C.UTF-8 XDG_STATE_HOME="$WORK/state-colour")"
-for session in plain dumb; do
-    setting=NO_COLOR=1
-    [ "$session" = dumb ] && setting=TERM=dumb
-    tm new-session -d -s "$session" -x 80 -y 24 \
-        "$(run_script "$session" LC_ALL=C.UTF-8 "$setting" XDG_STATE_HOME="$WORK/state-$session")"
-done
+tm new-session -d -s plain -x 80 -y 24 \
+    "$(run_script plain LC_ALL=C.UTF-8 NO_COLOR=1 XDG_STATE_HOME="$WORK/state-plain")"
 
 limit=$((SECONDS + 10))
 until pane_text | grep -q '[♥♣♦♠]'; do
@@ -73,7 +69,7 @@ if [ $((redok + blackok)) = 0 ]; then
 else
     echo "suit symbols: $redok red, $blackok black"
 fi
-for session in plain dumb; do
+for session in plain; do
     tm capture-pane -p -t "$session" | grep -q "MY SCORE" || fail "$session: no game screen"
     tm capture-pane -p -e -t "$session" | grep -q $'\e\\[[0-9;]*31[;m]' && fail "$session: red on the screen"
 done

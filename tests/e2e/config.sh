@@ -37,7 +37,7 @@ END
 run file --new
 printf 'crib: input ended\ncrib: %s:3: unknown key "colour"\n' "$CONFIG" > "$WORK/expected"
 diff "$WORK/expected" "$WORK/file.err" || fail "the file's warning is not as it should be"
-[ "$(options_of)" = "option rules standard option length 61 option keep fair option hints off option pace normal option level strong " ] ||
+[ "$(options_of)" = "option rules standard option length 61 option keep fair option hints off option pace normal option level strong option engine stronger " ] ||
     fail "the file's terms: $(options_of)"
 journal=$(unfinished)
 
@@ -78,6 +78,6 @@ sed 's/^#\([a-z]\)/\1/' "$EXAMPLE" > "$CONFIG"
 run settings --new
 [ "$(cat "$WORK/settings.err")" = "crib: input ended" ] ||
     fail "the example's settings: $(cat "$WORK/settings.err")"
-[ "$(options_of)" = "option rules standard option length 61 option keep fair option hints on option pace fast option level strong " ] ||
+[ "$(options_of)" = "option rules standard option length 61 option keep fair option hints on option pace fast option level strong option engine stronger " ] ||
     fail "the example's settings: $(options_of)"
 echo "ok"

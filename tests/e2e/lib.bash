@@ -29,6 +29,9 @@ CRIB=$(realpath "${1:?usage: bash NAME.sh path/to/crib}")
 export LC_ALL=C.UTF-8
 unset LANG LANGUAGE TMUX
 export CRIB_SOUND=off
+# The game's screen needs a terminal that moves the cursor (it refuses TERM unset or "dumb"):
+# a caller at a plain terminal still runs the tests of the screen.
+if [ "${TERM:-dumb}" = dumb ]; then export TERM=xterm; fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/crib-e2e.XXXXXX")
 # Nothing the game or a tool writes may reach the real home.

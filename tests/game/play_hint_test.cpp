@@ -11,7 +11,7 @@
 #include "game/game.hpp"
 #include "game/keys.hpp"
 #include "record/table_view.hpp"
-#include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/model_bytes.hpp"
 #include "support/screen_reading.hpp"
@@ -87,7 +87,7 @@ PlayHint readPlayHint(const std::string& text) {
 }
 
 // Whole games with the coach asked at every turn of the play, and again once a card is
-// picked: every figure on the screen is the strong engine's for the position the user was in,
+// picked: every figure on the screen is the stronger engine's for the position the user was in,
 // each card named by the letter that plays it.
 TEST(Hints, ThePlaysHintIsTheStrongEnginesFigureInAGamePlayed) {
     for (const Level level : {Level::Normal, Level::Strong}) {
@@ -102,7 +102,7 @@ TEST(Hints, ThePlaysHintIsTheStrongEnginesFigureInAGamePlayed) {
         auto check = [&](const test::ScriptedHost& h, int picked) {
             const GameRecord& r = wg.game.record;
             const CardRow<4>& yours = r.unplayed[Player::User];
-            const StrongPlay engine = strongPlays(tableView(r, settings, Player::User));
+            const StrongPlay engine = strongerPlays(tableView(r, settings, Player::User));
             const std::string text = test::hintRow(h.screen());
             ++hints;
             if (engine.best < 0) {
@@ -119,9 +119,10 @@ TEST(Hints, ThePlaysHintIsTheStrongEnginesFigureInAGamePlayed) {
                 for (const StrongCardValue& v : engine.cards)
                     if (v.card == card) {
                         if (hint.byChance) {
-                            EXPECT_NEAR(n.figure, 100 * v.chance, 0.5) << text;
+                            EXPECT_NEAR(n.figure, 100 * v.chance, 0.5 + 1e-9) << text;
                         } else {
-                            EXPECT_NEAR(n.figure, v.margin, 0.05) << text;
+                            // To a tenth: a margin of exactly n.n5 may show either way.
+                            EXPECT_NEAR(n.figure, v.margin, 0.05 + 1e-9) << text;
                         }
                     }
             };

@@ -11,7 +11,7 @@
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/keep_value.hpp"
-#include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
@@ -178,7 +178,7 @@ TEST(Review, ThePlayGivenAwayIsTheStrongEnginesOverAGamePlayed) {
                 line.find("PRESS RETURN") != std::string::npos && key == '\r') {
                 const Card card = r.unplayed[Player::User][h.screen().text(21, 35, 1)[0] - 'A'];
                 // Near the end the chance to win judges a card, not the points.
-                const StrongPlay engine = strongPlays(tableView(r, settings, Player::User));
+                const StrongPlay engine = strongerPlays(tableView(r, settings, Player::User));
                 double best = -1e9, mine = 0;
                 bool toWin = false;
                 for (const StrongCardValue& v : engine.cards) {

@@ -7,8 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "support/rules_cards.hpp"
 
@@ -16,21 +15,6 @@ namespace crib {
 namespace {
 
 using test::card;
-using Names = std::vector<std::string>;
-
-template <class Cards>
-Names names(const Cards& cards) {
-    Names n;
-    for (Card c : cards) n.push_back(test::textOf(c));
-    return n;
-}
-
-template <std::size_t N>
-std::array<Card, N> cards(const Names& names) {
-    std::array<Card, N> a{};
-    for (std::size_t i = 0; i < N; ++i) a[i] = card(names.at(i));
-    return a;
-}
 
 TEST(Card, KeepsItsRankAndSuitAndCountsCourtCardsAsTen) {
     struct Case {
@@ -60,7 +44,7 @@ TEST(Card, SortByRankIsStableAndLooksAtTheRankOnly) {
 TEST(SortByRank, IsStableAndComparesRanksOnly) {
     struct Case {
         std::size_t n;  // how many of the six to sort
-        Names hand, sorted;
+        std::array<std::string_view, 6> hand, sorted;
     };
     const Case cases[] = {
         {6, {"10H", "2C", "10D", "AS", "KH", "2D"}, {"AS", "2C", "2D", "10H", "10D", "KH"}},
@@ -70,9 +54,9 @@ TEST(SortByRank, IsStableAndComparesRanksOnly) {
         {4, {"9H", "3C", "9C", "3D", "AH", "2H"}, {"3C", "3D", "9H", "9C", "AH", "2H"}},
     };
     for (const auto& c : cases) {
-        auto six = cards<6>(c.hand);
+        auto six = test::cards<6>(c.hand);
         sortByRank(std::span<Card>(six.data(), c.n));
-        EXPECT_EQ(names(six), c.sorted) << c.hand[0];
+        EXPECT_EQ(six, test::cards<6>(c.sorted)) << c.hand[0];
     }
 }
 

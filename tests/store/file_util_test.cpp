@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -100,6 +101,22 @@ TEST(StoreForEachLine, AFileThatGrowsWhileItIsReadStopsAtTheLimit) {
     EXPECT_EQ(read(7, false).first, EFBIG) << "one past it";
     testing::writeFile(file, "one\ntwo\n");
     EXPECT_EQ(read(1 << 20, true).first, EFBIG) << "grown past it while read";
+}
+
+// The whole-file read stops at its limit however large the file said it was as it was opened:
+// one whose size says nothing (a file of /proc gives 0) is read to the limit and no further.
+TEST(StoreReadAll, MoreThanTheLimitIsRefusedWhateverTheSizeSaid) {
+    auto read = [](std::uint64_t limit) {
+        const detail::Fd fd(::open("/proc/version", O_RDONLY | O_CLOEXEC));
+        std::string text;
+        const int error = detail::readAll(fd.get(), text, limit);
+        return std::pair{error, text.size()};
+    };
+    const auto [error, size] = read(1 << 20);
+    ASSERT_EQ(error, 0);
+    ASSERT_GT(size, 0u);
+    EXPECT_EQ(read(size), (std::pair{0, size})) << "at the limit";
+    EXPECT_EQ(read(size - 1).first, EFBIG) << "one past it";
 }
 
 }  // namespace
