@@ -325,7 +325,7 @@ std::string jsonChance(double c) { return c < 0 ? "null" : number("%.4f", c); }
 
 std::string keepAnswer(const Request& r) {
     const TableView& v = r.view;
-    const StrongKeep k = strongKeeps(v);
+    const StrongKeep k = strongerKeeps(v);  // the keep of the strong level
     const bool toWin = k.keeps[0].chance >= 0;
     std::vector<int> order(kKeepPatterns.size());
     std::iota(order.begin(), order.end(), 0);

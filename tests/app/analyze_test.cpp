@@ -14,6 +14,7 @@
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
@@ -129,7 +130,7 @@ TEST(Analyze, TheKeepTableAtEitherSeatUnderEitherRules) {
                 EXPECT_EQ(parsed.request.view.selfBox, std::string(box) == "mine");
                 EXPECT_EQ(parsed.request.view.rules == RuleSet::Standard,
                           std::string(rules) == "--standard");
-                const Keep best = chooseStrongKeep(parsed.request.view);
+                const Keep best = chooseStrongerKeep(parsed.request.view);
                 std::string bestText;
                 for (Card c : best.kept) {
                     if (!bestText.empty()) bestText += ' ';
