@@ -277,6 +277,8 @@ std::string build(const Builder& b, Request& r) {
     v.selfScore = b.selfScore;
     v.otherScore = b.otherScore;
     r.json = b.json;
+    if (b.held.empty() || b.held.size() == 5 || b.held.size() > 6)
+        return "give six cards to keep four of, or the one to four you hold in the play";
     if (!b.selfBox) return "say who owns the box: --box mine or --box theirs";
     v.selfBox = *b.selfBox;
     if (b.selfScore >= v.winningScore || b.otherScore >= v.winningScore)
@@ -323,7 +325,7 @@ std::string jsonChance(double c) { return c < 0 ? "null" : number("%.4f", c); }
 
 std::string keepAnswer(const Request& r) {
     const TableView& v = r.view;
-    const StrongKeep k = strongKeeps(v);
+    const StrongKeep k = strongerKeeps(v);  // the keep of the strong level
     const bool toWin = k.keeps[0].chance >= 0;
     std::vector<int> order(kKeepPatterns.size());
     std::iota(order.begin(), order.end(), 0);

@@ -14,6 +14,7 @@
 #include "record/table_view.hpp"
 #include "rules/keep.hpp"
 #include "rules/strong.hpp"
+#include "rules/stronger.hpp"
 #include "support/game_runner.hpp"
 #include "support/screen_reading.hpp"
 #include "support/scripted_user.hpp"
@@ -125,13 +126,11 @@ TEST(Analyze, TheKeepTableAtEitherSeatUnderEitherRules) {
                      it != std::sregex_iterator(); ++it)
                     rows.push_back(*it);
                 ASSERT_EQ(rows.size(), 15u) << r.out;
-                TableView v;
-                v.rules = std::string(rules) == "--standard" ? RuleSet::Standard : RuleSet::House;
-                v.selfBox = std::string(box) == "mine";
-                v.selfScore = std::string(scores) == "0-0" ? 0 : 112;
-                v.otherScore = std::string(scores) == "0-0" ? 0 : 115;
                 const auto parsed = analyze::parseRequest(words(line), {});
-                const Keep best = chooseStrongKeep(parsed.request.view);
+                EXPECT_EQ(parsed.request.view.selfBox, std::string(box) == "mine");
+                EXPECT_EQ(parsed.request.view.rules == RuleSet::Standard,
+                          std::string(rules) == "--standard");
+                const Keep best = chooseStrongerKeep(parsed.request.view);
                 std::string bestText;
                 for (Card c : best.kept) {
                     if (!bestText.empty()) bestText += ' ';

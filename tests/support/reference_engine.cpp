@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 
 #include "rules/hand_count.hpp"
 
@@ -52,11 +53,37 @@ void eachChoice(int n, int k, const std::function<void(const std::vector<int>&)>
     step(0, 0);
 }
 
+// A short list of ranks kept in place, so that a position is copied cheaply.
+template <int N>
+struct Ranks {
+    std::array<int, N> at{};
+    int n = 0;
+    void push_back(int r) { at[static_cast<std::size_t>(n++)] = r; }
+    void clear() { n = 0; }
+    bool empty() const { return n == 0; }
+    int size() const { return n; }
+    int* begin() { return at.data(); }
+    int* end() { return at.data() + n; }
+    const int* begin() const { return at.data(); }
+    const int* end() const { return at.data() + n; }
+    int& operator[](std::size_t i) { return at[i]; }
+    const int& operator[](std::size_t i) const { return at[i]; }
+    void erase(int* it) {
+        std::copy(it + 1, end(), it);
+        --n;
+    }
+    template <class List>
+    void assign(const List& list) {
+        clear();
+        for (int r : list) push_back(r);
+    }
+};
+
 // The rest of the play with every card known. Seat 0 is self.
 struct Play {
     RuleSet rules = RuleSet::House;
-    std::array<std::vector<int>, 2> held;  // ranks
-    std::vector<int> sequence;
+    std::array<Ranks<4>, 2> held;
+    Ranks<8> sequence;
     int count = 0;
     std::array<bool, 2> go{};
     int turn = 0;
@@ -93,7 +120,8 @@ double afterCard(Play p, int i, const Ending& e) {
     auto& mine = p.held[static_cast<std::size_t>(m)];
     const int rank = mine[static_cast<std::size_t>(i)];
     mine.erase(mine.begin() + i);
-    const int points = pegPoints(p.sequence, rank, p.count, p.rules);
+    const int points = pegPoints(std::span<const int>(p.sequence.begin(), p.sequence.end()), rank,
+                                 p.count, p.rules);
     p.sequence.push_back(rank);
     p.count += valueOf(rank);
     p.last = m;
@@ -252,7 +280,7 @@ struct Mean {
 
 }  // namespace
 
-int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rules) {
+int pegPoints(std::span<const int> sequence, int rank, int count, RuleSet rules) {
     int points = 0;
     const int total = count + valueOf(rank);
     if (total == 15) points += 2;
@@ -260,11 +288,13 @@ int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rul
     int same = 0;
     for (auto it = sequence.rbegin(); it != sequence.rend() && *it == rank; ++it) ++same;
     points += same * (same + 1);  // a pair 2, three of a kind 6, four 12
-    std::vector<int> all = sequence;
-    all.push_back(rank);
-    const int n = static_cast<int>(all.size());
+    std::array<int, 14> all{};
+    std::copy(sequence.begin(), sequence.end(), all.begin());
+    const int n = static_cast<int>(sequence.size()) + 1;
+    all[static_cast<std::size_t>(n - 1)] = rank;
     for (int length = n; length >= 3; --length) {
-        std::vector<int> tail(all.end() - length, all.end());
+        std::array<int, 14> tail{};
+        std::copy(all.begin() + (n - length), all.begin() + n, tail.begin());
         bool run = true;
         if (rules == RuleSet::House) {
             // In the order played, each one above the one before, or each one below.
@@ -274,10 +304,16 @@ int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rul
                 run = tail[static_cast<std::size_t>(i)] - tail[static_cast<std::size_t>(i - 1)] ==
                       step;
         } else {
-            std::sort(tail.begin(), tail.end());
-            for (int i = 1; i < length && run; ++i)
-                run =
-                    tail[static_cast<std::size_t>(i)] == tail[static_cast<std::size_t>(i - 1)] + 1;
+            // In any order: all different, and no gap between the lowest and the highest.
+            int low = 14;
+            int high = 0;
+            for (int i = 0; i < length && run; ++i) {
+                const int r = tail[static_cast<std::size_t>(i)];
+                for (int j = 0; j < i; ++j) run = run && tail[static_cast<std::size_t>(j)] != r;
+                low = std::min(low, r);
+                high = std::max(high, r);
+            }
+            run = run && high - low == length - 1;
         }
         if (run) {
             points += length;
@@ -285,6 +321,10 @@ int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rul
         }
     }
     return points;
+}
+
+int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rules) {
+    return pegPoints(std::span<const int>(sequence), rank, count, rules);
 }
 
 double shippedChance(RuleSet rules, int ownerNeed, int otherNeed) {
@@ -327,7 +367,7 @@ PlayFigures playFigures(const TableView& v, bool chances) {
     Play start;
     start.rules = v.rules;
     for (Card c : s.held) start.held[0].push_back(c.rank);
-    start.sequence = s.sequence;
+    start.sequence.assign(s.sequence);
     start.count = s.count;
     start.go = s.go;
     start.turn = 0;
@@ -404,7 +444,7 @@ double playTableMargin(RuleSet rules, bool selfBox, const std::array<int, 4>& ra
     for (int r : ranks) --left[static_cast<std::size_t>(r)];
     Play start;
     start.rules = rules;
-    start.held[0] = {ranks.begin(), ranks.end()};
+    start.held[0].assign(ranks);
     start.turn = selfBox ? 1 : 0;  // the one without the box leads
     start.last = 1 - start.turn;
     Mean margin;
@@ -413,7 +453,7 @@ double playTableMargin(RuleSet rules, bool selfBox, const std::array<int, 4>& ra
     std::function<void(int, double)> visit = [&](int from, double ways) {
         if (four.size() == 4) {
             Play p = start;
-            p.held[1] = four;
+            p.held[1].assign(four);
             margin.add(bestOf(p, Ending{}), ways);
             return;
         }

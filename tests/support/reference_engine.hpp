@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "rules/card.hpp"
@@ -18,6 +19,7 @@ namespace crib::reference {
 
 // What a card scores as it is played: the ranks of the current sequence before it, its rank,
 // the count before it.
+int pegPoints(std::span<const int> sequence, int rank, int count, RuleSet rules);
 int pegPoints(const std::vector<int>& sequence, int rank, int count, RuleSet rules);
 
 // The chance that the owner of the box wins from the points each still needs at the start of
