@@ -18,7 +18,6 @@ lines() {
     local name=$1 limit=$2
     shift 2
     timeout 60 python3 "$E2E_DIR/play_lines.py" "$WORK/$name.keys" "$WORK/$name.log" "$limit" \
-        sh -c 'echo "$CRIB_E2E_OWNER $$" >> "$0"; exec "$@"' "$E2E_RECORDS/launched" \
         "$CRIB" --lines "$@" > "$WORK/$name.result" 2> "$WORK/$name.err"
 }
 # screen NAME KEYS ARGS...: the screen's game from the keys in a file, its clock sped up; the
