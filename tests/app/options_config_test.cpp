@@ -63,6 +63,8 @@ TEST(ConfigOptions, TheFileGivesTheDefaultsAndTheCommandLineOverridesThem) {
                                "pace = fast\nlevel = normal\nhints = off\nrules = house\n");
     EXPECT_EQ(asked(over.options, "pace"), "slow");
     EXPECT_EQ(over.options.settings().level, Level::Strong);
+    EXPECT_EQ(folded({"--level", "normal"}, "level = strong\n").options.settings().level,
+              Level::Normal);
     EXPECT_EQ(asked(over.options, "hints"), "off");
     EXPECT_EQ(folded({"--hints"}, "hints = off\n").options.settings().hints, true);
     EXPECT_EQ(folded({"--standard"}, "rules = house\n").options.settings().rules,
