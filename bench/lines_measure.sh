@@ -49,6 +49,18 @@ print("start to the first line: median %.2f ms (quartiles %.2f to %.2f, max %.2f
          times[-1], len(times)))
 PY
 
+# One write per update: the writes to the output against the keys read, over the first game
+# played again from its keys (with strace, when it is installed).
+if command -v strace > /dev/null; then
+    python3 "$here/../tests/e2e/play_lines.py" "$work/keys" "$work/again.log" 0 \
+        "$crib" --lines --seed 1 > /dev/null 2>&1
+    rm -rf "$XDG_STATE_HOME"
+    strace -f -e trace=write,read -o "$work/trace" "$crib" --lines --seed 1 < "$work/keys" \
+        > /dev/null 2>&1
+    echo "writes to the output: $(grep -c '^[0-9]* *write(1,' "$work/trace") for" \
+        "$(grep -c '^[0-9]* *read(0,' "$work/trace") keys read"
+fi
+
 # One hand read aloud: the second hand of the first game, at espeak-ng's default rate.
 if command -v espeak-ng > /dev/null; then
     awk '/^Hand 2: /{on=1} /^Hand 3: /{on=0} on' "$work/game1.log" > "$work/hand.txt"
