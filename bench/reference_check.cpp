@@ -6,7 +6,11 @@
 // players within 30 of it. Prints one line of JSON: the positions
 // by kind, the largest difference of a margin, and of a chance, also as a share of the error
 // the engine's draw of 96 hands allows (four standard errors).
-//   build/reference-check [--positions N]
+// With --win-hands N, also the table of chances against its definition: N hands of the strong
+// computer against itself under each rule set, dealt and scored by the reference, and every
+// entry where each needs 1 to 10 recomputed from them, the largest difference also in standard
+// errors of those hands.
+//   build/reference-check [--positions N] [--win-hands N]
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -102,13 +106,44 @@ bool makePosition(std::mt19937& random, bool nearTheEnd, bool drawn, Made& made)
 
 int main(int argc, char** argv) {
     int positions = 200;
+    int winHands = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--positions") == 0 && i + 1 < argc &&
             std::atoi(argv[i + 1]) > 0) {
             positions = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--win-hands") == 0 && i + 1 < argc &&
+                   std::atoi(argv[i + 1]) > 0) {
+            winHands = std::atoi(argv[++i]);
         } else {
-            std::fputs("usage: reference-check [--positions N]\n", stderr);
+            std::fputs("usage: reference-check [--positions N] [--win-hands N]\n", stderr);
             return 2;
+        }
+    }
+    if (winHands > 0) {
+        constexpr int kSide = 10;
+        for (RuleSet rules : {RuleSet::House, RuleSet::Standard}) {
+            std::mt19937 deal(rules == RuleSet::House ? 101 : 103);
+            std::vector<std::vector<reference::Score>> hands;
+            for (int n = 0; n < winHands; ++n)
+                hands.push_back(reference::selfPlayHand(rules, deal));
+            const auto w = reference::chancesFrom(hands, kSide);
+            double largest = 0;
+            double sigmas = 0;
+            for (int o = 1; o <= kSide; ++o) {
+                for (int p = 1; p <= kSide; ++p) {
+                    const double mine =
+                        w[static_cast<std::size_t>(o - 1)][static_cast<std::size_t>(p - 1)];
+                    const double d = std::abs(chanceToWin(rules, o, p, true) - mine);
+                    const double sigma = std::sqrt(std::max(mine * (1 - mine), 0.01) / winHands);
+                    largest = std::max(largest, d);
+                    sigmas = std::max(sigmas, d / sigma);
+                }
+            }
+            std::printf(
+                "{\"win_table\":\"%s\",\"hands\":%d,\"entries\":%d,"
+                "\"largest_difference\":%.4f,\"largest_in_standard_errors\":%.2f}\n",
+                rules == RuleSet::House ? "house" : "standard", winHands, kSide * kSide, largest,
+                sigmas);
         }
     }
     std::mt19937 random(31);
