@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         problem("no damage, but not all of it read");
     for (const auto& s : r.journal.settings)
         if (s.before > r.journal.records.size()) problem("a setting after the last record");
-    if (!r.usable()) return 0;
+    if (!r.outcome().ok()) return 0;
     if (r.journal.program.empty() || r.journal.started.empty()) problem("usable without a header");
     // The part read cleanly reads the same on its own, with no damage.
     const crib::store::JournalReading clean =
