@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -448,7 +449,9 @@ TEST(TerminalHostGames, EveryFlushBringsTheTerminalToTheShadowScreenInOneWrite) 
                         << "flush " << i;
                     if (i % 500 == 250) {
                         term.feed("\x1b[7;31m\x1b[5;5HSCRIBBLE\x1b[?25h");
-                        kill(getpid(), SIGWINCH);
+                        // To this thread, which holds it until the wait: a signal sent to the
+                        // process could be taken by another thread, and noticed too late.
+                        pthread_kill(pthread_self(), SIGWINCH);
                         host.wait(1);  // the host acts on the resize in its wait
                         const auto painted = records(screen[0]);
                         ASSERT_EQ(painted.size(), 1u) << "resize at flush " << i;
