@@ -187,7 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{8, "09:14:33", settingsOf(RuleSet::House, kLongGame, true, Level::Normal, true)},
         Case{5, "23:59:41", settingsOf(RuleSet::Standard, kLongGame, false, Level::Normal, false)},
         Case{11, "06:30:12", settingsOf(RuleSet::Standard, kShortGame, false, Level::Strong, true)},
-        Case{2, "17:45:58", settingsOf(RuleSet::House, kShortGame, false, Level::Strong, false)}));
+        Case{2, "17:45:58", settingsOf(RuleSet::House, kShortGame, false, Level::Strong, false)}),
+    // A name of each game's own, the same in every run, for the test's name.
+    [](const ::testing::TestParamInfo<Case>& info) {
+        const GameSettings& s = info.param.settings;
+        return std::string(s.rules == RuleSet::Standard ? "Standard" : "House") +
+               (s.winningScore == kShortGame ? "To61" : "To121") +
+               (s.level == Level::Strong ? "Strong" : "") + (s.hints ? "Hints" : "") + "User" +
+               std::to_string(info.param.userSeed);
+    });
 
 TEST(LinesView, CardsInEachOfTheirWords) {
     struct {
