@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/box_table.hpp"
 #include "rules/pegging.hpp"
+#include "support/reference_engine.hpp"
 #include "support/rules_cards.hpp"
 
 namespace crib {
@@ -299,6 +302,119 @@ TEST(StrongerPlay, NearTheEndItTakesTheCardThatWins) {
                                   [](const StrongCardValue& c) { return c.card.rank == 6; });
     EXPECT_EQ(six->chance, 1.0);
     EXPECT_EQ(p.cards[static_cast<std::size_t>(p.best)].card.rank, 6);
+}
+
+// Near the end each card's chance of winning against a plain weighing of every hand the other
+// can hold, by how likely each is, with every two cards it can have put in the box, the rest of
+// the hand played out and counted in order. The engine weighs a draw of 96 hands with their box
+// cards, so it must agree within four standard errors of that draw (of fewer, where a few hands
+// hold most of the weight).
+struct EndCase {
+    PlayCase play;
+    int selfScore;
+    int otherScore;
+};
+
+const EndCase kEnds[] = {
+    {{"the house rules, my box, one card left to the other, I am near",
+      RuleSet::House,
+      true,
+      {"7H", "KC", "3S", "4D", "QH", "2C"},
+      {"QH", "2C"},
+      "8S",
+      {"o5S", "m3S", "o9D", "m4D", "o10C"}},
+     99,
+     96},
+    {{"the standard rules, its box, two cards left to it, it is near",
+      RuleSet::Standard,
+      false,
+      {"5H", "6C", "9S", "4D", "QH", "2C"},
+      {"QH", "2C"},
+      "JS",
+      {"m5H", "o8D", "m4D", "o2S"}},
+     90,
+     104},
+    {{"the house rules, its box after a go, both near",
+      RuleSet::House,
+      false,
+      {"10S", "9C", "5H", "6H", "QH", "4S"},
+      {"QH", "4S"},
+      "2D",
+      {"m10S", "o8D", "m9C", "o2S", "mgo", "ogo"}},
+     101,
+     103},
+    {{"the standard rules, my box, two left to each, I am near",
+      RuleSet::Standard,
+      true,
+      {"4H", "6C", "9S", "KD", "QH", "2C"},
+      {"QH", "2C"},
+      "JS",
+      {"o5S", "m4H", "oAD", "m6C", "oAH"}},
+     100,
+     88},
+    {{"the standard rules, its box, two cards left to it, it needs its hand",
+      RuleSet::Standard,
+      false,
+      {"5H", "6C", "9S", "4D", "QH", "2C"},
+      {"QH", "2C"},
+      "JS",
+      {"m5H", "o8D", "m4D", "o2S"}},
+     106,
+     112},
+    {{"the house rules, my box after a go, it needs its hand",
+      RuleSet::House,
+      true,
+      {"10S", "9C", "5H", "6H", "QH", "4S"},
+      {"QH", "4S"},
+      "2D",
+      {"oKD", "m10S", "o8D", "mgo", "ogo"}},
+     104,
+     111},
+};
+
+TEST(StrongerPlay, NearTheEndChancesAreTheWeighedAverageOverHandsAndBoxes) {
+    double worst = 0;
+    for (const EndCase& e : kEnds) {
+        const PlayCase& c = e.play;
+        SCOPED_TRACE(c.name);
+        TableView v = playView(c.rules, c.selfBox, c.six, c.discards, c.turnUp, c.events);
+        v.selfScore = e.selfScore;
+        v.otherScore = e.otherScore;
+        const StrongPlay engine = strongerPlays(v);
+        // The weight of each hand by its ranks: the engine draws the suits and the box cards once
+        // for each such hand it takes, however many of its 96 it stands for, so a few heavy
+        // hands make a smaller draw.
+        std::map<std::vector<int>, double> byRanks;
+        double all = 0;
+        const reference::PlayFigures ref =
+            reference::playFigures(v, true, [&](const std::vector<Card>& hand) {
+                const double w = likelihoodOf(v, hand);
+                std::vector<int> ranks;
+                for (Card x : hand) ranks.push_back(x.rank);
+                std::sort(ranks.begin(), ranks.end());
+                byRanks[ranks] += w;
+                all += w;
+                return w;
+            });
+        ASSERT_GT(ref.hands, 0);
+        double squares = 0;
+        for (const auto& [ranks, w] : byRanks) squares += (w / all) * (w / all);
+        const double draws = std::min(96.0, 1 / squares);
+        ASSERT_EQ(engine.cards.size(), ref.cards.size());
+        bool between = false;
+        for (const reference::CardFigure& r : ref.cards) {
+            const auto at =
+                std::find_if(engine.cards.begin(), engine.cards.end(),
+                             [&](const StrongCardValue& x) { return x.card == r.card; });
+            ASSERT_NE(at, engine.cards.end()) << cardName(r.card);
+            const double error = r.chanceSpread / std::sqrt(draws);
+            EXPECT_NEAR(at->chance, r.chance, 4 * error + 1e-9) << cardName(r.card);
+            if (error > 0) worst = std::max(worst, std::abs(at->chance - r.chance) / error);
+            between = between || (r.chance > 0.02 && r.chance < 0.98);
+        }
+        EXPECT_TRUE(between) << "a position whose chances are not all settled";
+    }
+    RecordProperty("largestStandardErrors", std::to_string(worst));
 }
 
 // The box by what the other throws: a keep's box moves by the table's shift for its two, its

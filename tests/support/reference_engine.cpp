@@ -354,6 +354,12 @@ double chanceAfterThePlay(RuleSet rules, int goal, bool selfBox, int selfScore, 
 }
 
 PlayFigures playFigures(const TableView& v, bool chances) {
+    return playFigures(
+        v, chances, [&v](const std::vector<Card>& rest) { return couldHold(v, rest) ? 1.0 : 0.0; });
+}
+
+PlayFigures playFigures(const TableView& v, bool chances,
+                        const std::function<double(const std::vector<Card>&)>& weightOf) {
     const Seen s = seenIn(v);
     PlayFigures out;
     std::vector<int> firsts;  // positions in s.held
@@ -381,7 +387,8 @@ PlayFigures playFigures(const TableView& v, bool chances) {
     eachChoice(n, otherLeft, [&](const std::vector<int>& pick) {
         std::vector<Card> rest;
         for (int i : pick) rest.push_back(s.unseen[static_cast<std::size_t>(i)]);
-        if (!couldHold(v, rest)) return;
+        const double w = weightOf(rest);
+        if (w <= 0) return;
         ++out.hands;
         Play p = start;
         for (Card c : rest) p.held[1].push_back(c.rank);
@@ -391,7 +398,7 @@ PlayFigures playFigures(const TableView& v, bool chances) {
             const int rank = s.held[static_cast<std::size_t>(firsts[k])].rank;
             const int at = static_cast<int>(std::find(p.held[0].begin(), p.held[0].end(), rank) -
                                             p.held[0].begin());
-            margins[k].add(afterCard(p, at, byPoints));
+            margins[k].add(afterCard(p, at, byPoints), w);
         }
         if (!chances) return;
         // The other's whole four, and every two cards it can have put in the box, taken by
@@ -422,7 +429,7 @@ PlayFigures playFigures(const TableView& v, bool chances) {
                 const int rank = s.held[static_cast<std::size_t>(firsts[k])].rank;
                 const int at = static_cast<int>(
                     std::find(p.held[0].begin(), p.held[0].end(), rank) - p.held[0].begin());
-                wins[k].add(afterCard(p, at, toWin), ways);
+                wins[k].add(afterCard(p, at, toWin), w * ways);
             }
         }
     });

@@ -6,6 +6,7 @@
 // It is meant for positions small enough to take whole.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <random>
 #include <span>
@@ -47,6 +48,10 @@ struct PlayFigures {
 // Self is on turn in the play of `view`. With `chances`, also each card's chance of winning,
 // over every hand the other can hold and every two cards it can have put in the box.
 PlayFigures playFigures(const TableView& view, bool chances);
+// The same with each hand the other can hold (its cards not yet played) weighed by `weightOf`,
+// a hand of weight 0 left out; the spreads are then the weighted ones.
+PlayFigures playFigures(const TableView& view, bool chances,
+                        const std::function<double(const std::vector<Card>&)>& weightOf);
 
 // The play table's entry for a keep: what self's four ranks make in the play less what the
 // other makes, over every four the other can hold from the other 48 cards, the one without the
