@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -119,6 +120,9 @@ struct Case {
     const char* time;
     GameSettings settings;
 };
+
+// How the test's listing shows a game: its user, never the bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) { *os << "user " << c.userSeed << " at " << c.time; }
 
 class LinesGame : public ::testing::TestWithParam<Case> {};
 
